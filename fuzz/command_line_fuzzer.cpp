@@ -10,14 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/document.hpp"
 #include "chart/output.hpp"
+#include "chart/ps/document.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/input.hpp"
 #include "tree/node.hpp"
-#include "tree/ordering.hpp"
 
 namespace voziv {
 namespace {
@@ -57,7 +56,7 @@ void checkSettings() {
     require(
         s.mode == PageMode::Eps || s.mode == PageMode::Portrait || s.mode == PageMode::Landscape,
         "no page mode");
-    require(s.compare == compareBySize || s.compare == compareByName, "no ordering");
+    require(s.order == SiblingOrder::bySize || s.order == SiblingOrder::byName, "no ordering");
     for (double value : {s.paperWidth, s.paperHeight, s.margin, s.fontsize, s.linewidth}) {
         require(std::isfinite(value), "a size is not finite");
     }
@@ -75,7 +74,7 @@ void checkDocumentNumbers() {
     // largest products of a count and a size.
     readFromMemory("9223372036854775807\t./a\n-9223372036854775808\t./b\n9223372036854775807\t.\n");
     resetOutput(-1, &document);
-    writeDocument();
+    writePage();
     flushOutput();
     releaseNodes();
     std::size_t start = 0;

@@ -18,9 +18,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "chart/document.hpp"
 #include "chart/output.hpp"
-#include "chart/svg_document.hpp"
+#include "chart/ps/document.hpp"
+#include "chart/svg/document.hpp"
 #include "chart/svg_script.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
@@ -247,7 +247,7 @@ void checkRun(std::string_view input) {
     readFromMemory(input);
     resetOutput(-1, &document);
     try {
-        writeDocument();
+        writePage();
         flushOutput();
         checkDocument(document);
     } catch (const Failure& failure) {
@@ -296,9 +296,9 @@ void checkSvgRun(std::string_view input) {
     releaseNodes();
     readFromMemory(input);
     resetOutput(-1, &document);
-    settings.svg = true;
+    settings.format = OutputFormat::svg;
     try {
-        writeSvgDocument();
+        writeSvg();
         flushOutput();
         xmlDoc* parsed = xmlReadMemory(
             document.data(), static_cast<int>(document.size()), nullptr, "UTF-8",
@@ -311,7 +311,7 @@ void checkSvgRun(std::string_view input) {
         require(failure.status == exitPathTooLong, "unexpected failure of the SVG document");
     } catch (const std::bad_alloc&) {
     }
-    settings.svg = false;
+    settings.format = OutputFormat::postscript;
     releaseNodes();
 }
 

@@ -1,4 +1,5 @@
-// voziv: charts du's output as a PostScript page or EPS figure.
+// voziv: charts du's output as a PostScript page or EPS figure, or as an
+// SVG document for a web browser.
 //
 //     du -k /usr/share | voziv > usage.ps
 
@@ -6,14 +7,56 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 
-#include "chart/document.hpp"
 #include "chart/output.hpp"
-#include "chart/print_text.hpp"
+#include "chart/ps/document.hpp"
+#include "chart/svg/document.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
+#include "settings/settings.hpp"
 
 namespace {
+
+void writeStandardError(std::string_view text) {
+    ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+    (void)ignored;
+}
+
+// Typed at a terminal, voziv would seem to hang while it waits for input.
+void hintAtTerminal() {
+    if (::isatty(STDIN_FILENO) == 0) return;
+    writeStandardError(
+        "voziv: reading du output from the terminal; usage: du -k DIR | voziv > chart.ps\n");
+}
+
+void writeChart() {
+    switch (voziv::settings.format) {
+        case voziv::OutputFormat::postscript:
+            voziv::writePage();
+            break;
+        case voziv::OutputFormat::svg:
+            voziv::writeSvg();
+            break;
+    }
+}
+
+// The whole run: options, the document, the final flush.
+void run(int argc, char** argv) {
+    switch (voziv::getopt(argc, argv)) {
+        case voziv::Request::help:
+            voziv::printText(voziv::usageText);
+            break;
+        case voziv::Request::version:
+            voziv::putLine(voziv::versionText);
+            break;
+        case voziv::Request::chart:
+            hintAtTerminal();
+            writeChart();
+            break;
+    }
+    voziv::flushOutput();
+}
 
 // What the document has written so far stays on standard output; then the
 // one message, and after a bad argument the usage text.
@@ -23,8 +66,7 @@ int reportFailure(const char* message, int status, bool showUsage) {
     } catch (const voziv::Failure&) {
         // The run already failed; its own message is the one to report.
     }
-    ssize_t ignored = ::write(STDERR_FILENO, message, std::strlen(message));
-    (void)ignored;
+    writeStandardError(message);
     if (showUsage) {
         try {
             voziv::printText(voziv::usageText);
@@ -39,7 +81,8 @@ int reportFailure(const char* message, int status, bool showUsage) {
 
 int main(int argc, char** argv) {
     try {
-        return voziv::runChart(argc, argv);
+        run(argc, argv);
+        return 0;
     } catch (const voziv::Failure& failure) {
         return reportFailure(failure.message.c_str(), failure.status, failure.showUsage);
     } catch (const std::bad_alloc&) {

@@ -4,7 +4,6 @@
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/ordering.hpp"
 
 namespace voziv {
 namespace {
@@ -27,7 +26,7 @@ bool sameSettings(const Settings& a, const Settings& b) {
     return a.mode == b.mode && a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight &&
            a.margin == b.margin && a.fontname == b.fontname && a.fontsize == b.fontsize &&
            a.linewidth == b.linewidth && a.ncols == b.ncols && a.colorStep == b.colorStep &&
-           a.compare == b.compare;
+           a.order == b.order && a.format == b.format;
 }
 
 TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
@@ -43,7 +42,7 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
         {{"-b5"}, [](Settings& s) { s.paperWidth = 515.905512, s.paperHeight = 728.503937; }},
         {{"-us"}, [](Settings& s) { s.paperWidth = 612, s.paperHeight = 792; }},
         {{"-us", "-a4"}, [](Settings&) {}},
-        {{"-sa"}, [](Settings& s) { s.compare = compareByName; }},
+        {{"-sa"}, [](Settings& s) { s.order = SiblingOrder::byName; }},
         {{"-sa", "-ss"}, [](Settings&) {}},
         {{"-color"}, [](Settings& s) { s.colorStep = 4096; }},
         {{"-color", "-bw"}, [](Settings&) {}},

@@ -6,9 +6,8 @@
 #include <regex>
 #include <sstream>
 
-#include "chart/document.hpp"
+#include "chart/frame.hpp"
 #include "chart/output.hpp"
-#include "chart/page.hpp"
 #include "in_process.hpp"
 #include "settings/settings.hpp"
 
@@ -110,17 +109,11 @@ TEST(Frame, DrawingAreaFollowsTheModeAndItsSizes) {
     EXPECT_DOUBLE_EQ(drawingArea().height, 189);
 }
 
-TEST(Frame, DateIsCtimeWithItsLineEndInsideTheString) {
+TEST(Frame, DateIsCtimeWithItsLineEnd) {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    std::string text;
-    resetOutput(-1, &text);
-    putDate(0);
-    putDate(1700000000);
-    flushOutput();
-    EXPECT_EQ(text,
-              "(Thu Jan  1 00:00:00 1970\n) dup stringwidth pop neg 0 rmoveto show\n"
-              "(Tue Nov 14 22:13:20 2023\n) dup stringwidth pop neg 0 rmoveto show\n");
+    EXPECT_EQ(dateText(0), "Thu Jan  1 00:00:00 1970\n");
+    EXPECT_EQ(dateText(1700000000), "Tue Nov 14 22:13:20 2023\n");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chart/document.hpp"
 #include "chart/output.hpp"
+#include "chart/ps/document.hpp"
 #include "tree/input.hpp"
 #include "tree/node.hpp"
 
@@ -14,7 +14,7 @@ std::string documentFor(std::string_view input) {
     releaseNodes();
     readFromMemory(input);
     resetOutput(-1, &document);
-    writeDocument();
+    writePage();
     flushOutput();
     return document;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/output.hpp"
-#include "chart/ps_string.hpp"
+#include "chart/ps/ps_string.hpp"
 
 namespace voziv {
 namespace {

@@ -76,7 +76,7 @@ TEST(Tree, OrdersSiblingsBySizeOrNameAndKeepsTiesInListOrder) {
     installDefaults();
     // Ties keep the list's order: the reverse of their first appearance.
     EXPECT_EQ(readTree(input).root, "u(300)[b(130)a(120)d(5)B(5)c(5)]");
-    settings.compare = compareByName;
+    settings.order = SiblingOrder::byName;
     EXPECT_EQ(readTree(input).root, "u(300)[B(5)a(120)b(130)c(5)d(5)]");
     // Byte order, not locale order: bytes above 0x7f sort last.
     EXPECT_EQ(readTree("1 ./\xc3\xa9\n1 ./z\n1 ./A\n3 .\n").root, ".(3)[A(1)z(1)\xc3\xa9(1)]");
@@ -125,7 +125,7 @@ TEST(Tree, ReaderBuildsWhatPlainInsertionBuilds) {
     std::mt19937 random(11);
     for (int round = 0; round < 60; ++round) {
         installDefaults();
-        if (round % 2) settings.compare = compareByName;
+        if (round % 2) settings.order = SiblingOrder::byName;
         std::vector<std::pair<std::int64_t, std::string>> lines;
         std::string input;
         for (int i = 0; i < 400; ++i) {

@@ -1,6 +1,7 @@
 #include "chart/blocks.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "chart/output.hpp"
 #include "settings/settings.hpp"
@@ -67,7 +68,7 @@ void planList(const BlockRules& rules, SiblingList& list) {
     // gathered block stands for the rest and ends where the parent does.
     const double room = list.gatheredTop - (list.top - list.parentHeight);
     list.gatheredHeight = std::min(list.gatheredHeight, room);
-    list.thinHue = static_cast<std::int32_t>((drawn * settings.colorStep) & (hueSteps - 1));
+    list.thinOrdinal = drawn;
 }
 
 // Starts the list of node's children, below its block, and tells the block
@@ -76,26 +77,35 @@ void pushChildren(BlockWalk& walk, const Node* node, Block& block) {
     if (node->child == nullptr || node->size == 0 || block.depth + 1 >= walk.rules.maxDepth) {
         return;
     }
-    SiblingList list{node->child, node, block.depth + 1, block.top, block.height, 0};
+    SiblingList list{node->child, node, block.depth + 1, block.top, block.height};
     list.thin = block.thin;
     if (hasRules(walk.rules)) planList(walk.rules, list);
     block.leftOut = list.gatheredCount;
     walk.lists.push_back(list);
 }
 
-// The gathered block at the end of a list, if it has one to draw.
+void place(Block& block, std::int64_t depth, double height, double top, bool thin) {
+    block.depth = depth;
+    block.height = height;
+    block.top = top;
+    block.thin = thin;
+    block.leftOut = 0;
+}
+
+// The gathered block at the end of a list, if it has one to draw. Its name
+// says how many siblings it stands for.
 bool gatheredBlock(const BlockRules& rules, const SiblingList& list, Block& block) {
     const bool thin = list.thin || list.gatheredHeight < rules.minHeight;
     if (list.gatheredCount == 0 || (thin && !rules.keepThin)) return false;
-    block = {list.depth,
-             {},
-             list.gatheredSize,
-             list.gatheredCount,
-             list.gatheredHeight,
-             list.gatheredTop,
-             -1,
-             thin,
-             0};
+    place(block, list.depth, list.gatheredHeight, list.gatheredTop, thin);
+    block.size = list.gatheredSize;
+    block.gathered = list.gatheredCount;
+    block.ordinal = 0;
+    char* room = block.label.room;
+    char* end = std::to_chars(room, room + 24, list.gatheredCount).ptr;
+    constexpr std::string_view more = " more";
+    end = std::copy(more.begin(), more.end(), end);
+    block.name = {room, static_cast<std::size_t>(end - room)};
     return true;
 }
 
@@ -106,30 +116,42 @@ bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, 
     if (fate == Fate::leftOut) return false;
     const bool drawn = fate == Fate::drawn;
     double& top = drawn ? list.top : list.thinTop;
-    std::int32_t& hue = drawn ? list.hue : list.thinHue;
-    block = {list.depth, nodeName(node), node->size, 0, height, top, hue, !drawn, 0};
-    if (settings.colorStep == 0) block.hue = -1;
+    std::int64_t& ordinal = drawn ? list.ordinal : list.thinOrdinal;
+    place(block, list.depth, height, top, !drawn);
+    block.name = nodeName(node);
+    block.size = node->size;
+    block.gathered = 0;
+    block.ordinal = ordinal++;
     top -= height;
-    hue = (hue + settings.colorStep) & (hueSteps - 1);
     return true;
+}
+
+// What a reader sees of the block, once its children are counted.
+void describe(const BlockWalk& walk, Block& block) {
+    if (walk.frame == nullptr) return;
+    block.drawn = block.depth < settings.ncols && !block.thin;
+    block.fill = fillOf(block);
+    labelBlock(*walk.frame, block);
 }
 
 }  // namespace
 
-BlockWalk startBlocks(const BlockRules& rules) {
-    BlockWalk walk;
-    walk.rules = rules;
-    return walk;
+BlockWalk startBlocks(const BlockRules& rules, const Frame* frame) {
+    return {rules, frame, {}, false};
 }
 
 bool nextBlock(BlockWalk& walk, Block& block) {
     if (!walk.rootDone) {
-        // The root is white in every colour mode, and fills the drawing.
+        // The root fills the drawing.
         walk.rootDone = true;
         const Node* root = usageTree.root;
-        const double height = walk.rules.drawHeight;
-        block = {0, nodeName(root), root->size, 0, height, height, -1, false, 0};
+        place(block, 0, walk.rules.drawHeight, walk.rules.drawHeight, false);
+        block.name = nodeName(root);
+        block.size = root->size;
+        block.gathered = 0;
+        block.ordinal = 0;
         pushChildren(walk, root, block);
+        describe(walk, block);
         return true;
     }
     while (!walk.lists.empty()) {
@@ -138,12 +160,14 @@ bool nextBlock(BlockWalk& walk, Block& block) {
         if (node == nullptr) {
             const bool found = gatheredBlock(walk.rules, list, block);
             walk.lists.pop_back();
-            if (found) return true;
-            continue;
+            if (!found) continue;
+            describe(walk, block);
+            return true;
         }
         list.node = node->next;
         if (siblingBlock(walk.rules, list, node, block)) {
             pushChildren(walk, node, block);  // list is not used after this
+            describe(walk, block);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 // The chart's blocks in the order the documents draw them: depth first over
 // the sorted tree from the chart root, a node before its children, each
-// with its height and top edge. Every writer draws from this one stream.
+// with its height and top edge, its fill and its label as shown. Every
+// writer draws from this one stream.
 #pragma once
 
 #include <cstdint>
@@ -8,23 +9,29 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/colour.hpp"
+#include "chart/labels.hpp"
+
 namespace voziv {
 
+struct Frame;
 struct Node;
 
 struct Block {
     std::int64_t depth;     // 0 for the chart root
-    std::string_view name;  // of the node; empty for gathered siblings
+    std::string_view name;  // of the node; "N more" for gathered siblings
     std::int64_t size;      // the node's count, or the gathered siblings' sum
     std::int64_t gathered;  // 0 for a node, else how many siblings the block stands for
     double height;          // points
     double top;             // the top edge, points above the drawing's bottom
-    std::int32_t hue;       // in 1/32768 of the circle; negative: white
+    std::int64_t ordinal;   // place among its list's drawn siblings, the thin ones after them
     bool thin;              // lower than the minimum: kept only to be zoomed into
     std::int64_t leftOut;   // children that are not drawn (thin or left out)
+    // What a reader sees of it:
+    bool drawn;  // in a column, and not thin
+    Fill fill;
+    Label label;
 };
-
-constexpr std::int32_t hueSteps = 32768;
 
 // Which blocks the stream holds. By default every block down to any depth,
 // as the plain chart draws them.
@@ -53,29 +60,32 @@ struct SiblingList {
     std::int64_t depth;
     double top;
     double parentHeight;
-    std::int32_t hue;  // each list starts again at the first hue
+    std::int64_t ordinal = 0;  // of the next drawn sibling
     // The siblings left out of the drawing: they are gathered into one
     // block that begins at gatheredTop, where the drawn ones end.
     std::int64_t gatheredCount = 0;
     std::int64_t gatheredSize = 0;
     double gatheredHeight = 0;
     double gatheredTop = 0;
-    double thinTop = 0;        // where the next thin sibling goes
-    std::int32_t thinHue = 0;  // thin siblings' hues follow the drawn ones'
-    bool thin = false;         // the whole list lies below a thin block
+    double thinTop = 0;            // where the next thin sibling goes
+    std::int64_t thinOrdinal = 0;  // thin siblings count on from the drawn ones
+    bool thin = false;             // the whole list lies below a thin block
 };
 
 // A walk in progress, with an explicit stack: no recursion at any depth.
 struct BlockWalk {
     BlockRules rules;
+    const Frame* frame;  // with a frame, each block is described for a reader
     std::vector<SiblingList> lists;
     bool rootDone = false;
 };
 
-// A walk of the usage tree from its chart root.
-BlockWalk startBlocks(const BlockRules& rules);
+// A walk of the usage tree from its chart root; with a frame, each block
+// gets its fill and its label.
+BlockWalk startBlocks(const BlockRules& rules, const Frame* frame);
 
-// The next block into block; false once the walk is over.
+// The next block into block; false once the walk is over. The block's
+// label may point into the block itself: it is read where it is written.
 bool nextBlock(BlockWalk& walk, Block& block);
 
 }  // namespace voziv

@@ -178,14 +178,18 @@ const FontMetrics& metricsFor(std::string_view fontname) {
     return faces[12 + 4 * family + style];
 }
 
-double textWidth(const FontMetrics& font, std::string_view utf8, double size) {
+double textUnits(const FontMetrics& font, std::string_view utf8) {
     double units = 0;
     while (!utf8.empty()) {
         const Utf8Char c = decodeUtf8(utf8);
         units += c.valid ? unitsOf(font, c.code) : font.averageWidth;
         utf8.remove_prefix(c.length);
     }
-    return units * size / 1000;
+    return units;
+}
+
+double textWidth(const FontMetrics& font, std::string_view utf8, double size) {
+    return textUnits(font, utf8) * size / 1000;
 }
 
 }  // namespace voziv

@@ -32,4 +32,7 @@ const FontMetrics& metricsFor(std::string_view fontname);
 // characters without a width and every byte of invalid UTF-8 the average.
 double textWidth(const FontMetrics& font, std::string_view utf8, double size);
 
+// The same in 1/1000 em.
+double textUnits(const FontMetrics& font, std::string_view utf8);
+
 }  // namespace voziv

@@ -1,23 +1,73 @@
 #include "chart/labels.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "chart/blocks.hpp"
+#include "chart/font_metrics.hpp"
+#include "chart/frame.hpp"
+#include "chart/utf8.hpp"
+#include "settings/settings.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
 
-std::string_view labelName(const Block& block, char* room) {
-    if (block.gathered == 0) return block.name;
-    char* end = std::to_chars(room, room + 24, block.gathered).ptr;
-    constexpr std::string_view more = " more";
-    end = std::copy(more.begin(), more.end(), end);
-    return {room, static_cast<std::size_t>(end - room)};
-}
+namespace {
+
+constexpr std::string_view ellipsis = "\u2026";
 
 char* formatSize(char* at, std::int64_t size) {
     if (usageTree.inBytes) return formatHumanSize(at, size);
     return std::to_chars(at, at + 24, size).ptr;
+}
+
+// The end of the longest start of text (whole characters) at most room
+// units wide.
+std::size_t fittingStart(std::string_view text, double room, const FontMetrics& font) {
+    std::size_t end = 0;
+    double units = 0;
+    while (end < text.size()) {
+        const std::size_t next = end + decodeUtf8(text.substr(end)).length;
+        units += textUnits(font, text.substr(end, next - end));
+        if (units > room) break;
+        end = next;
+    }
+    return end;
+}
+
+}  // namespace
+
+bool fitsLabels() {
+    return settings.fit || settings.format == OutputFormat::svg;
+}
+
+// The label needs the text's height: the size of the font, whichever way up
+// a negative one sets it.
+void labelBlock(const Frame& frame, Block& block) {
+    Label& label = block.label;
+    label.shown = block.drawn && block.height > std::fabs(settings.fontsize);
+    label.text = LabelText::whole;
+    label.name = block.name;
+    char* size = label.room + widestLabelPart;
+    label.size = {size, static_cast<std::size_t>(formatSize(size, block.size) - size)};
+    if (label.shown && fitsLabels()) fitLabel(frame, label);
+}
+
+// Widths in 1/1000 em; the room is the cell less a third of an em on
+// either side.
+void fitLabel(const Frame& frame, Label& label) {
+    const FontMetrics& font = *frame.font;
+    const double room = (frame.cellwidth - 2 * frame.em / 3) * 1000 / std::fabs(settings.fontsize);
+    const double size = textUnits(font, "()") + textUnits(font, label.size);
+    const double tail = textUnits(font, " ") + size;
+    if (textUnits(font, label.name) + tail <= room) return;
+    const double rest = textUnits(font, ellipsis) + tail;
+    if (rest <= room) {
+        label.text = LabelText::shortened;
+        label.name = label.name.substr(0, fittingStart(label.name, room - rest, font));
+        return;
+    }
+    label.text = size <= room ? LabelText::sizeAlone : LabelText::none;
 }
 
 char* formatHumanSize(char* at, std::int64_t bytes) {

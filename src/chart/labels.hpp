@@ -1,25 +1,47 @@
-// The words of a block's label: its name, or "N more" for gathered
-// siblings, and its size, as the count stands or, when counts are bytes, as
-// du -h writes sizes.
+// The label of a block: its name, or "N more" for gathered siblings, and
+// its size, as the count stands or, when counts are bytes, as du -h writes
+// sizes. Which blocks carry one, and how it is shortened to fit its cell.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace voziv {
 
 struct Block;
+struct Frame;
 
 // Room for any name of a gathered block and any size text.
 constexpr std::size_t widestLabelPart = 48;
 
-// The name part of the label; a gathered block's is written into room,
-// which must have widestLabelPart bytes.
-std::string_view labelName(const Block& block, char* room);
+// How much of "name (size)" is shown.
+enum class LabelText {
+    whole,
+    shortened,  // "name… (size)": the name is cut, an ellipsis follows
+    sizeAlone,  // "(size)"
+    none,       // not even the size fits
+};
 
-// The size part of the label, without parentheses, written at `at`; returns
-// its end.
-char* formatSize(char* at, std::int64_t size);
+struct Label {
+    bool shown;                      // the block is tall enough for a label
+    LabelText text;                  // whole unless fitted
+    std::string_view name;           // the name part, cut when shortened: the node's own bytes
+    std::string_view size;           // without parentheses
+    char room[2 * widestLabelPart];  // a gathered block's name, then the size text
+};
+
+// Gives the block its label: shown on a drawn block taller than the text,
+// and fitted to its cell when the chart fits labels.
+void labelBlock(const Frame& frame, Block& block);
+
+// Labels are fitted with -fit, and always in the zooming SVG document.
+bool fitsLabels();
+
+// The longest start of name (whole characters) that fits room points in
+// the frame's font, with the ellipsis and the size; "(size)" alone where
+// not even that fits; none where nothing does.
+void fitLabel(const Frame& frame, Label& label);
 
 // A size in bytes as du -h writes it: below 1024 the bytes, then one
 // decimal below 10 units and whole units from there, K, M, G, T, P, E as

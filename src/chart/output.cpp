@@ -59,6 +59,11 @@ void putBytes(std::string_view text) {
     }
 }
 
+void printText(const char* const* lines) {
+    for (; *lines != nullptr; ++lines)
+        putLine(*lines);
+}
+
 char* formatInt(char* at, std::int64_t value) {
     return std::to_chars(at, at + 24, value).ptr;
 }

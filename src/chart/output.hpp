@@ -47,6 +47,10 @@ inline void putLine(std::string_view text) {
     putChar('\n');
 }
 
+// Writes each text of the list followed by a line end, up to the list's end
+// marker, a null entry. An empty text gives an empty line.
+void printText(const char* const* lines);
+
 void putInt(std::int64_t value);
 
 // A real with this many digits after the point, as "%.*f" writes it, and

@@ -8,7 +8,6 @@
 
 #include "common/failure.hpp"
 #include "settings/settings.hpp"
-#include "tree/ordering.hpp"
 
 namespace voziv {
 
@@ -114,8 +113,8 @@ constexpr OptionWord optionWords[] = {
          settings.mode = PageMode::Portrait;
          settings.ncols = portraitColumns;
      }},
-    {"-ss", 0, [](const char* const*) { settings.compare = compareBySize; }},
-    {"-sa", 0, [](const char* const*) { settings.compare = compareByName; }},
+    {"-ss", 0, [](const char* const*) { settings.order = SiblingOrder::bySize; }},
+    {"-sa", 0, [](const char* const*) { settings.order = SiblingOrder::byName; }},
     {"-bw", 0, [](const char* const*) { settings.colorStep = 0; }},
     {"-color", 0, [](const char* const*) { settings.colorStep = 4096; }},
     {"-ncolor", 1, setHueCount},
@@ -135,7 +134,7 @@ constexpr OptionWord optionWords[] = {
          settings.paperHeight = readReal(v[1]);
          settings.mode = PageMode::Eps;
      }},
-    {"-svg", 0, [](const char* const*) { settings.svg = true; }},
+    {"-svg", 0, [](const char* const*) { settings.format = OutputFormat::svg; }},
     {"-min", 1, setMinHeight},
     {"-fit", 0, [](const char* const*) { settings.fit = true; }},
     {"-unit", 1, setUnit},

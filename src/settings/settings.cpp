@@ -1,7 +1,5 @@
 #include "settings/settings.hpp"
 
-#include "tree/ordering.hpp"
-
 namespace voziv {
 
 Settings settings;
@@ -16,8 +14,8 @@ void installDefaults() {
     settings.linewidth = 0.5;
     settings.ncols = portraitColumns;
     settings.colorStep = 0;
-    settings.compare = compareBySize;
-    settings.svg = false;
+    settings.order = SiblingOrder::bySize;
+    settings.format = OutputFormat::postscript;
     settings.minHeight = 0;
     settings.minHeightGiven = false;
     settings.fit = false;

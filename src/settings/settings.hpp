@@ -7,12 +7,13 @@
 
 namespace voziv {
 
-struct Node;
-
-// An ordering of siblings: negative, zero or positive, as a sort's comparison.
-using NodeOrdering = int (*)(const Node* a, const Node* b);
-
 enum class PageMode : int { Eps = 0, Portrait = 1, Landscape = 2 };
+
+// What the chart is written as; the last format word on the command line wins.
+enum class OutputFormat { postscript, svg };
+
+// How each list of siblings is ordered.
+enum class SiblingOrder { bySize, byName };
 
 struct Settings {
     PageMode mode;
@@ -24,9 +25,9 @@ struct Settings {
     double linewidth;        // of every block's outline
     std::int32_t ncols;      // depth columns; records at depth ncols or more are not drawn
     std::int32_t colorStep;  // hue step between siblings in 1/32768 of the circle; 0 = white
-    NodeOrdering compare;
+    SiblingOrder order;
     // Beyond the plain chart:
-    bool svg;             // an SVG document instead of PostScript
+    OutputFormat format;
     double minHeight;     // blocks lower than this are gathered; 0: every block is drawn
     bool minHeightGiven;  // -min was given (the SVG document has a default of its own)
     bool fit;             // names are shortened so that labels stay in their cells

@@ -17,4 +17,8 @@ int compareByName(const Node* a, const Node* b) {
     return std::strcmp(nodeName(a), nodeName(b));
 }
 
+NodeOrdering orderingFor(SiblingOrder order) {
+    return order == SiblingOrder::byName ? compareByName : compareBySize;
+}
+
 }  // namespace voziv

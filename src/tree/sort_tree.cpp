@@ -5,6 +5,7 @@
 
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
+#include "tree/ordering.hpp"
 
 namespace voziv {
 
@@ -20,7 +21,7 @@ void collect(Node* head, std::vector<Node*>& scratch) {
 
 // Sorts the collected list and relinks it in the new order.
 void sortCollected(Node*& head, std::vector<Node*>& scratch) {
-    const NodeOrdering compare = settings.compare;
+    const NodeOrdering compare = orderingFor(settings.order);
     auto before = [compare](const Node* a, const Node* b) { return compare(a, b) < 0; };
     if (scratch.size() <= 16) {
         // Most lists are short: an insertion sort, stable and with no buffer.

@@ -5,8 +5,13 @@
 
 namespace voziv {
 
-// Writes the chart root's record and every record below it; drawHeight is
-// the height of the drawing area.
-void printTree(double drawHeight);
+struct BlockWalk;
+struct Fill;
+
+// Writes a record for every block of the walk.
+void putRecords(BlockWalk walk);
+
+// A grey as setgray takes it, in the fewest digits: ".9".
+void putGrey(const Fill& grey);
 
 }  // namespace voziv

@@ -1,7 +1,7 @@
 // Names as an SVG document shows them: valid UTF-8 shown as it is, every
 // other byte and every control character in a visible escaped form, and
 // markup characters escaped for XML, so that no name can break the document
-// or inject markup. And labels shortened to fit their cells.
+// or inject markup. And colours as CSS writes them.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace voziv {
 
-struct FontMetrics;
+struct Fill;
 
 // The text a name is shown as: valid UTF-8 passes, except control
 // characters (C0, DEL, C1) and the noncharacters XML forbids; those and
@@ -19,11 +19,7 @@ void appendDisplayText(std::string& out, std::string_view bytes);
 // Appends text with &, <, >, " and ' escaped as XML entities.
 void appendXml(std::string& out, std::string_view text);
 
-// The label "name (size)" of display text, shortened to fit room points:
-// the longest start of the name, whole characters, with "…" and the size;
-// the size alone, "(size)", where not even that fits; empty where nothing
-// does.
-std::string fitLabel(std::string_view name, std::string_view size, double room,
-                     const FontMetrics& font, double fontsize);
+// The fill as #rrggbb.
+void appendColour(std::string& out, const Fill& fill);
 
 }  // namespace voziv

@@ -1,13 +1,11 @@
-// The blocks of the SVG document: one group each, with its tooltip, its
-// rectangle and its label, all in the coordinates of the drawing area (x to
-// the right, y down from its top edge).
+// Which blocks a chart holds: what -min gathers, and the zooming SVG
+// document's own rules, which keep the thin blocks to zoom into and leave
+// out what no zoom could show.
 #pragma once
 
-#include <string>
+#include "chart/blocks.hpp"
 
 namespace voziv {
-
-struct DrawingArea;
 
 // Leaves out of a zooming document the blocks too thin to see when their
 // parent fills the drawing: at least this many points, or -min's.
@@ -20,11 +18,14 @@ constexpr double svgDefaultMinHeight = 1.0;
 // document of any input in a couple of seconds.
 constexpr long svgMaxBlocks = 25000;
 
-// The top of the letter M in the font at its size, from the font's metrics,
-// where the PostScript prolog measures it.
-double svgEmHeight();
+// The height below which blocks are gathered: -min's, or by default none
+// on the page and a point in the SVG document.
+double minHeight();
 
-// Writes every block of the chart; titlePath is the path of the chart root.
-void printSvgBlocks(const DrawingArea& area, const std::string& titlePath);
+// The rules for the chart of the settings in the frame.
+BlockRules blockRules(const Frame& frame);
+
+// The walk over the chart's blocks, each described for a reader.
+BlockWalk chartBlocks(const Frame& frame);
 
 }  // namespace voziv

@@ -1,8 +1,9 @@
-#include "chart/svg_text.hpp"
+#include "chart/svg/text.hpp"
 
-#include <cstdint>
+#include <algorithm>
+#include <cmath>
 
-#include "chart/font_metrics.hpp"
+#include "chart/colour.hpp"
 #include "chart/utf8.hpp"
 
 namespace voziv {
@@ -19,21 +20,6 @@ void appendEscapedByte(std::string& out, unsigned char byte) {
     out += "\\x";
     out += hex[byte >> 4];
     out += hex[byte & 15];
-}
-
-// The end of the longest start of text (whole characters) that is at most
-// room points wide; widths add up character by character.
-std::size_t fittingStart(std::string_view text, double room, const FontMetrics& font,
-                         double fontsize) {
-    std::size_t end = 0;
-    double width = 0;
-    while (end < text.size()) {
-        const std::size_t next = end + decodeUtf8(text.substr(end)).length;
-        width += textWidth(font, text.substr(end, next - end), fontsize);
-        if (width > room) break;
-        end = next;
-    }
-    return end;
 }
 
 }  // namespace
@@ -75,19 +61,22 @@ void appendXml(std::string& out, std::string_view text) {
     }
 }
 
-std::string fitLabel(std::string_view name, std::string_view size, double room,
-                     const FontMetrics& font, double fontsize) {
-    const std::string tail = " (" + std::string(size) + ")";
-    const std::string whole = std::string(name) + tail;
-    if (textWidth(font, whole, fontsize) <= room) return whole;
-    constexpr std::string_view dots = "\u2026";
-    const double rest = textWidth(font, std::string(dots) + tail, fontsize);
-    if (rest <= room) {
-        const std::size_t end = fittingStart(name, room - rest, font, fontsize);
-        return std::string(name.substr(0, end)) + std::string(dots) + tail;
+// As sethsbcolor makes RGB of it: the hue's colour at full strength,
+// washed out towards white by the saturation, darkened by the brightness.
+void appendColour(std::string& out, const Fill& fill) {
+    const double h = 6.0 * (fill.hue - std::floor(fill.hue));
+    const int sector = static_cast<int>(h) % 6;
+    const double f = h - std::floor(h);
+    const double hues[6][3] = {{1, f, 0},     {1 - f, 1, 0}, {0, 1, f},
+                               {0, 1 - f, 1}, {f, 0, 1},     {1, 0, 1 - f}};
+    constexpr char hex[] = "0123456789abcdef";
+    out += '#';
+    for (double channel : hues[sector]) {
+        const double value = fill.brightness * (1 - fill.saturation * (1 - channel));
+        const int byte = static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
     }
-    const std::string alone = tail.substr(1);
-    return textWidth(font, alone, fontsize) <= room ? alone : std::string();
 }
 
 }  // namespace voziv

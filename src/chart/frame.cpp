@@ -1,6 +1,8 @@
-#include "chart/page.hpp"
+#include "chart/frame.hpp"
 
+#include "chart/font_metrics.hpp"
 #include "settings/settings.hpp"
+#include "tree/reader.hpp"
 
 namespace voziv {
 
@@ -32,6 +34,31 @@ PageView pageView(const DrawingArea& area) {
             break;
     }
     return {s.paperWidth, s.paperHeight, s.margin, s.paperHeight - s.margin - area.height};
+}
+
+// The em is where the page's prolog measures it in the interpreter: the
+// top of M, which the font metrics were measured to give.
+Frame chartFrame() {
+    Frame frame{};
+    frame.area = drawingArea();
+    frame.view = pageView(frame.area);
+    frame.cellwidth = frame.area.width / settings.ncols;
+    frame.font = &metricsFor(settings.fontname);
+    frame.em = frame.font->capHeight * settings.fontsize / 1000;
+    return frame;
+}
+
+void readChart(Frame& frame) {
+    frame.path = readDuOutput();
+    frame.title = "The number of disk blocks used at " + frame.path;
+    frame.date = dateText(std::time(nullptr));  // after the whole input has been read
+}
+
+std::string dateText(std::time_t when) {
+    char text[64] = "";
+    // A clock beyond the year 9999 has no such rendering: no date.
+    if (ctime_r(&when, text) == nullptr) text[0] = '\0';
+    return text;
 }
 
 }  // namespace voziv

@@ -1,4 +1,4 @@
-#include "chart/ps_string.hpp"
+#include "chart/ps/ps_string.hpp"
 
 #include <array>
 

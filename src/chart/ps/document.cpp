@@ -1,21 +1,15 @@
-#include "chart/document.hpp"
-
-#include <unistd.h>
+#include "chart/ps/document.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
+#include "chart/block_rules.hpp"
+#include "chart/frame.hpp"
 #include "chart/output.hpp"
-#include "chart/page.hpp"
-#include "chart/print_text.hpp"
 #include "chart/prolog.hpp"
-#include "chart/ps_string.hpp"
-#include "chart/records.hpp"
-#include "chart/svg_document.hpp"
-#include "settings/command_line.hpp"
+#include "chart/ps/ps_string.hpp"
+#include "chart/ps/records.hpp"
 #include "settings/settings.hpp"
-#include "tree/reader.hpp"
 
 namespace voziv {
 
@@ -87,7 +81,7 @@ void putPageSetup() {
     }
 }
 
-void putDefinitions(const DrawingArea& area) {
+void putDefinitions(const Frame& frame) {
     putBytes("/fontsize ");
     putFixed(settings.fontsize, 6);
     putLine(" def");
@@ -98,107 +92,56 @@ void putDefinitions(const DrawingArea& area) {
     putInt(settings.ncols);
     putLine(" def");
     putBytes("/cellwidth ");
-    putFixed(area.width, 6);
+    putFixed(frame.area.width, 6);
     putLine(" ncols div def");
 }
 
-// The procedures; with -fit, labels are shown through fitShow, which
-// keeps them inside their cells.
-void putProlog() {
-    printText(prologHead);
-    if (settings.fit) printText(fitShow);
-    for (const char* const* line = rectShow; *line != nullptr; ++line)
-        putLine(settings.fit && std::string_view(*line) == labelShowLine ? "      str fitShow"
-                                                                         : *line);
-    printText(prologTail);
-}
-
-// The grey background, the drawing state, and the move to the title.
-void putBackground(const DrawingArea& area) {
+// The background in its grey, the drawing state, and the move to the title.
+void putBackground(const Frame& frame) {
     putBytes("newpath ");
-    putFixed(area.width, 6);
+    putFixed(frame.area.width, 6);
     putChar(' ');
-    putFixed(area.height, 6);
-    putLine(" 0 0 rect .9 setgray fill");
+    putFixed(frame.area.height, 6);
+    putBytes(" 0 0 rect ");
+    putGrey(backgroundFill);
+    putLine(" setgray fill");
     putFixed(settings.linewidth, 6);
     putLine(" setlinewidth 0 setgray");
     putBytes("0 ");
-    putFixed(area.height, 6);
+    putFixed(frame.area.height, 6);
     putLine(" emheight add moveto");
 }
 
-void putTitle(const std::string& path, const DrawingArea& area) {
-    putBytes("(The number of disk blocks used at ");
-    putPsString(path);
+// The title, and the date right-aligned at the drawing's right edge: the
+// date's line end stays inside its string.
+void putTitle(const Frame& frame) {
+    putChar('(');
+    putPsString(frame.title);
     putLine(") show");
-    putFixed(area.width, 6);
+    putFixed(frame.area.width, 6);
     putChar(' ');
-    putFixed(area.height, 6);
+    putFixed(frame.area.height, 6);
     putLine(" emheight add moveto");
-}
-
-}  // namespace
-
-std::string dateText(std::time_t when) {
-    char text[64] = "";
-    // A clock beyond the year 9999 has no such rendering: no date.
-    if (ctime_r(&when, text) == nullptr) text[0] = '\0';
-    return text;
-}
-
-void putDate(std::time_t when) {
-    putBytes("(");
-    putBytes(dateText(when));
+    putChar('(');
+    putBytes(frame.date);
     putLine(") dup stringwidth pop neg 0 rmoveto show");
 }
 
-void writeDocument() {
-    printText(settings.mode == PageMode::Eps ? figureHeader : pageHeader);
-    putPageSetup();
-    const DrawingArea area = drawingArea();
-    putDefinitions(area);
-    putProlog();
-    putBackground(area);
-    putTitle(readDuOutput(), area);
-    putDate(std::time(nullptr));  // after the whole input has been read
-    putLine("{ rectShow } loop");
-    printTree(area.height);
-    putLine("-1");
-    putLine(settings.mode == PageMode::Eps ? "end grestore" : "showpage");
-}
-
-namespace {
-
-// Typed at a terminal, voziv would seem to hang while it waits for input.
-void hintAtTerminal() {
-    if (::isatty(STDIN_FILENO) == 0) return;
-    constexpr std::string_view hint =
-        "voziv: reading du output from the terminal; usage: du -k DIR | voziv > chart.ps\n";
-    ssize_t ignored = ::write(STDERR_FILENO, hint.data(), hint.size());
-    (void)ignored;
-}
-
 }  // namespace
 
-int runChart(int argc, char** argv) {
-    switch (getopt(argc, argv)) {
-        case Request::help:
-            printText(usageText);
-            break;
-        case Request::version:
-            putLine(versionText);
-            break;
-        case Request::chart:
-            hintAtTerminal();
-            if (settings.svg) {
-                writeSvgDocument();
-            } else {
-                writeDocument();
-            }
-            break;
-    }
-    flushOutput();
-    return 0;
+void writePage() {
+    printText(settings.mode == PageMode::Eps ? figureHeader : pageHeader);
+    putPageSetup();
+    Frame frame = chartFrame();
+    putDefinitions(frame);
+    printText(prolog);
+    putBackground(frame);
+    readChart(frame);
+    putTitle(frame);
+    putLine("{ rectShow } loop");
+    putRecords(chartBlocks(frame));
+    putLine("-1");
+    putLine(settings.mode == PageMode::Eps ? "end grestore" : "showpage");
 }
 
 }  // namespace voziv

@@ -8,6 +8,6 @@ namespace voziv {
 
 // Writes the whole SVG document for the settings, reading the input at the
 // point where the title needs its path.
-void writeSvgDocument();
+void writeSvg();
 
 }  // namespace voziv

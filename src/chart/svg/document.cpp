@@ -1,18 +1,17 @@
-#include "chart/svg_document.hpp"
+#include "chart/svg/document.hpp"
 
 #include <cmath>
-#include <ctime>
 #include <string>
 
-#include "chart/document.hpp"
+#include "chart/block_rules.hpp"
+#include "chart/colour.hpp"
 #include "chart/font_metrics.hpp"
+#include "chart/frame.hpp"
 #include "chart/output.hpp"
-#include "chart/page.hpp"
-#include "chart/svg_blocks.hpp"
+#include "chart/svg/blocks.hpp"
+#include "chart/svg/text.hpp"
 #include "chart/svg_script.hpp"
-#include "chart/svg_text.hpp"
 #include "settings/settings.hpp"
-#include "tree/reader.hpp"
 
 namespace voziv {
 
@@ -33,16 +32,17 @@ void putAttribute(const char* name, double value) {
 
 // The figures the script needs to zoom: the drawing's size, the columns,
 // the font and the minimum height, as the document's own data.
-void putScriptData(const DrawingArea& area) {
-    putAttribute("data-width", area.width);
-    putAttribute("data-height", area.height);
+void putScriptData(const Frame& frame) {
+    putAttribute("data-width", frame.area.width);
+    putAttribute("data-height", frame.area.height);
     putAttribute("data-columns", settings.ncols);
     putAttribute("data-fontsize", std::fabs(settings.fontsize));
-    putAttribute("data-em", svgEmHeight());
-    putAttribute("data-min", settings.minHeightGiven ? settings.minHeight : svgDefaultMinHeight);
+    putAttribute("data-em", frame.em);
+    putAttribute("data-min", minHeight());
 }
 
-void putSvgStart(const PageView& page, const DrawingArea& area) {
+void putSvgStart(const Frame& frame) {
+    const PageView& page = frame.view;
     putLine("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
     putBytes("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" id=\"voziv\" width=\"");
     putNumber(page.width);
@@ -53,7 +53,7 @@ void putSvgStart(const PageView& page, const DrawingArea& area) {
     putChar(' ');
     putNumber(page.height);
     putChar('"');
-    putScriptData(area);
+    putScriptData(frame);
     putLine(">");
     // The script's views are styled here too: a zoom marks the chart z and
     // the blocks it shows v, a search marks the chart q and the matches s.
@@ -69,25 +69,25 @@ void putSvgStart(const PageView& page, const DrawingArea& area) {
 
 // Each column clips the labels in it, a guard where a font's metrics do not
 // match the one the viewer has.
-void putColumnClips(const DrawingArea& area) {
+void putColumnClips(const Frame& frame) {
     putLine("<defs>");
-    const double cellwidth = area.width / settings.ncols;
     for (int column = 0; column < settings.ncols; ++column) {
         putBytes("<clipPath id=\"c");
         putInt(column);
         putBytes("\"><rect");
-        putAttribute("x", cellwidth * column);
+        putAttribute("x", frame.cellwidth * column);
         putBytes(" y=\"0\"");
-        putAttribute("width", cellwidth);
-        putAttribute("height", area.height);
+        putAttribute("width", frame.cellwidth);
+        putAttribute("height", frame.area.height);
         putLine("/></clipPath>");
     }
     putLine("</defs>");
 }
 
 // The group that holds all text and the drawing, at the drawing's top left.
-void putDrawingGroup(const PageView& page) {
-    const FontMetrics& font = metricsFor(settings.fontname);
+void putDrawingGroup(const Frame& frame) {
+    const PageView& page = frame.view;
+    const FontMetrics& font = *frame.font;
     putBytes("<g transform=\"translate(");
     putNumber(page.left);
     putChar(' ');
@@ -104,52 +104,54 @@ void putDrawingGroup(const PageView& page) {
 }
 
 // The title and, right-aligned, the date, an em above the drawing.
-void putTitle(const std::string& path, const DrawingArea& area) {
-    std::string title = "The number of disk blocks used at ";
-    appendDisplayText(title, path);
+void putTitle(const Frame& frame) {
+    std::string title;
+    appendDisplayText(title, frame.title);
     std::string escaped;
     appendXml(escaped, title);
     putBytes("<title>");
     putBytes(escaped);
     putLine("</title>");
     putBytes("<text x=\"0\"");
-    putAttribute("y", -svgEmHeight());
+    putAttribute("y", -frame.em);
     putBytes(">");
     putBytes(escaped);
     putLine("</text>");
-    const std::string date = dateText(std::time(nullptr));  // after the input has been read
     putBytes("<text text-anchor=\"end\"");
-    putAttribute("x", area.width);
-    putAttribute("y", -svgEmHeight());
+    putAttribute("x", frame.area.width);
+    putAttribute("y", -frame.em);
     putBytes(">");
-    putBytes(std::string_view(date).substr(0, 24));  // without the line end
+    putBytes(std::string_view(frame.date).substr(0, 24));  // without the line end
     putLine("</text>");
 }
 
-// The chart: the grey background, then the blocks, filled white and
-// outlined in black unless they say otherwise.
-void putChart(const DrawingArea& area, const std::string& path) {
+// The chart: the background, then the blocks, filled white and outlined in
+// black unless they say otherwise.
+void putChart(const Frame& frame) {
     putBytes("<g id=\"chart\" fill=\"#fff\" stroke=\"#000\"");
     putAttribute("stroke-width", std::fabs(settings.linewidth));
-    putBytes(">\n<rect id=\"background\" fill=\"#e6e6e6\" stroke=\"none\"");
-    putAttribute("width", area.width);
-    putAttribute("height", area.height);
+    putBytes(">\n<rect id=\"background\" fill=\"");
+    std::string colour;
+    appendColour(colour, backgroundFill);
+    putBytes(colour);
+    putBytes("\" stroke=\"none\"");
+    putAttribute("width", frame.area.width);
+    putAttribute("height", frame.area.height);
     putLine("/>");
-    printSvgBlocks(area, path);
+    putSvgBlocks(frame);
     putLine("</g>");
 }
 
 }  // namespace
 
-void writeSvgDocument() {
-    const DrawingArea area = drawingArea();
-    const PageView page = pageView(area);
-    putSvgStart(page, area);
-    putColumnClips(area);
-    putDrawingGroup(page);
-    const std::string path = readDuOutput();
-    putTitle(path, area);
-    putChart(area, path);
+void writeSvg() {
+    Frame frame = chartFrame();
+    putSvgStart(frame);
+    putColumnClips(frame);
+    putDrawingGroup(frame);
+    readChart(frame);
+    putTitle(frame);
+    putChart(frame);
     putLine("</g>");
     putBytes("<script><![CDATA[");
     putBytes(svgScript);
