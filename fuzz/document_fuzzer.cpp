@@ -20,8 +20,8 @@
 
 #include "chart/document.hpp"
 #include "chart/output.hpp"
+#include "chart/svg/script.hpp"
 #include "chart/svg_document.hpp"
-#include "chart/svg_script.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"

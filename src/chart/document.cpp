@@ -9,7 +9,7 @@
 #include "chart/output.hpp"
 #include "chart/page.hpp"
 #include "chart/print_text.hpp"
-#include "chart/prolog.hpp"
+#include "chart/ps/prolog.hpp"
 #include "chart/ps_string.hpp"
 #include "chart/records.hpp"
 #include "chart/svg_document.hpp"
@@ -102,15 +102,19 @@ void putDefinitions(const DrawingArea& area) {
     putLine(" ncols div def");
 }
 
-// The procedures; with -fit, labels are shown through fitShow, which
-// keeps them inside their cells.
+// The procedures; with -fit, labels are shown through fitShow, which keeps
+// them inside their cells: defined before rectShow, which calls it in
+// place of show.
 void putProlog() {
-    printText(prologHead);
-    if (settings.fit) printText(fitShow);
-    for (const char* const* line = rectShow; *line != nullptr; ++line)
-        putLine(settings.fit && std::string_view(*line) == labelShowLine ? "      str fitShow"
-                                                                         : *line);
-    printText(prologTail);
+    if (!settings.fit) return putBytes(prolog);
+    constexpr std::string_view show = "      str show\n";
+    const std::size_t rectShow = prolog.find("/rectShow {");
+    const std::size_t label = prolog.find(show);
+    putBytes(prolog.substr(0, rectShow));
+    putBytes(fitShow);
+    putBytes(prolog.substr(rectShow, label - rectShow));
+    putBytes("      str fitShow\n");
+    putBytes(prolog.substr(label + show.size()));
 }
 
 // The grey background, the drawing state, and the move to the title.
