@@ -21,7 +21,7 @@
 #include "chart/output.hpp"
 #include "chart/ps/document.hpp"
 #include "chart/svg/document.hpp"
-#include "chart/svg_script.hpp"
+#include "chart/svg/script.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"

@@ -6,7 +6,7 @@
 #include "chart/block_rules.hpp"
 #include "chart/frame.hpp"
 #include "chart/output.hpp"
-#include "chart/prolog.hpp"
+#include "chart/ps/prolog.hpp"
 #include "chart/ps/ps_string.hpp"
 #include "chart/ps/records.hpp"
 #include "settings/settings.hpp"
@@ -134,7 +134,7 @@ void writePage() {
     putPageSetup();
     Frame frame = chartFrame();
     putDefinitions(frame);
-    printText(prolog);
+    putBytes(prolog);
     putBackground(frame);
     readChart(frame);
     putTitle(frame);

@@ -9,8 +9,8 @@
 #include "chart/frame.hpp"
 #include "chart/output.hpp"
 #include "chart/svg/blocks.hpp"
+#include "chart/svg/script.hpp"
 #include "chart/svg/text.hpp"
-#include "chart/svg_script.hpp"
 #include "settings/settings.hpp"
 
 namespace voziv {

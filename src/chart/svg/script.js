@@ -1,12 +1,4 @@
-#include "chart/svg_script.hpp"
 
-namespace voziv {
-
-// Written inside CDATA: the text must never hold the three characters that
-// end it. Everything the script needs is in the document: the blocks in
-// depth-first order, each with its depth, size, tooltip and rectangle, and
-// the drawing's figures on the root element.
-const char* const svgScript = R"js(
 (function () {
   'use strict';
   const SVG = 'http://www.w3.org/2000/svg';
@@ -422,6 +414,3 @@ const char* const svgScript = R"js(
   chart.addEventListener('click', onClick);
   document.addEventListener('keydown', (event) => onKey(event, field));
 })();
-)js";
-
-}  // namespace voziv

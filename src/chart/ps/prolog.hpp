@@ -1,0 +1,13 @@
+// The procedures every PostScript document defines before its blocks, as
+// written in prolog.ps beside this file.
+#pragma once
+
+#include <string_view>
+
+namespace voziv {
+
+// The prolog: rect, rectShow (which reads one block record from the
+// document itself and draws the block) and the measure of the em height.
+extern const std::string_view prolog;
+
+}  // namespace voziv

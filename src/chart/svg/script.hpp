@@ -1,0 +1,12 @@
+// The script of the SVG document, script.js beside this file: zooming into
+// a block, and searching names. The build refuses a script that holds the
+// end of the CDATA section it is written in, or "</script".
+#pragma once
+
+#include <string_view>
+
+namespace voziv {
+
+extern const std::string_view svgScript;
+
+}  // namespace voziv
