@@ -30,32 +30,17 @@ void hintAtTerminal() {
         "voziv: reading du output from the terminal; usage: du -k DIR | voziv > chart.ps\n");
 }
 
-void writeChart() {
-    switch (voziv::settings.format) {
-        case voziv::OutputFormat::postscript:
-            voziv::writePage();
-            break;
-        case voziv::OutputFormat::svg:
-            voziv::writeSvg();
-            break;
-    }
-}
-
-// The whole run: options, the document, the final flush.
+// The whole run: options, the document in its format, the final flush.
 void run(int argc, char** argv) {
-    switch (voziv::getopt(argc, argv)) {
-        case voziv::Request::help:
-            voziv::printText(voziv::usageText);
-            break;
-        case voziv::Request::version:
-            voziv::putLine(voziv::versionText);
-            break;
-        case voziv::Request::chart:
-            hintAtTerminal();
-            writeChart();
-            break;
+    using namespace voziv;
+    const Request request = getopt(argc, argv);
+    if (request == Request::help) printText(usageText);
+    if (request == Request::version) putLine(versionText);
+    if (request == Request::chart) {
+        hintAtTerminal();
+        settings.format == OutputFormat::svg ? writeSvg() : writePage();
     }
-    voziv::flushOutput();
+    flushOutput();
 }
 
 // What the document has written so far stays on standard output; then the

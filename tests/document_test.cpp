@@ -99,14 +99,14 @@ TEST(Frame, DrawingAreaFollowsTheModeAndItsSizes) {
     settings.fontsize = 5;
     settings.linewidth = 1;
     settings.mode = PageMode::Portrait;
-    EXPECT_DOUBLE_EQ(drawingArea().width, 80);
-    EXPECT_DOUBLE_EQ(drawingArea().height, 180);
+    EXPECT_DOUBLE_EQ(chartFrame().area.width, 80);
+    EXPECT_DOUBLE_EQ(chartFrame().area.height, 180);
     settings.mode = PageMode::Landscape;
-    EXPECT_DOUBLE_EQ(drawingArea().width, 180);
-    EXPECT_DOUBLE_EQ(drawingArea().height, 80);
+    EXPECT_DOUBLE_EQ(chartFrame().area.width, 180);
+    EXPECT_DOUBLE_EQ(chartFrame().area.height, 80);
     settings.mode = PageMode::Eps;
-    EXPECT_DOUBLE_EQ(drawingArea().width, 99);
-    EXPECT_DOUBLE_EQ(drawingArea().height, 189);
+    EXPECT_DOUBLE_EQ(chartFrame().area.width, 99);
+    EXPECT_DOUBLE_EQ(chartFrame().area.height, 189);
 }
 
 TEST(Frame, DateIsCtimeWithItsLineEnd) {

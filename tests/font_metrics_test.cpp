@@ -17,6 +17,10 @@
 namespace voziv {
 namespace {
 
+double textWidth(const FontMetrics& font, std::string_view utf8, double size) {
+    return textUnits(font, utf8) * size / 1000;
+}
+
 const char* const standardFaces[] = {
     "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
     "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",

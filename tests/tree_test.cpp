@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 #include "settings/settings.hpp"
 #include "tree/child_index.hpp"
 #include "tree/input.hpp"
-#include "tree/insert.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
 #include "tree/reader.hpp"
@@ -17,6 +17,15 @@
 
 namespace voziv {
 namespace {
+
+// Enters one path below the top node and gives its last node the count.
+void insertPath(ChildIndex& index, std::span<const std::string_view> components,
+                std::int64_t count) {
+    Node* node = usageTree.root;
+    for (std::string_view component : components)
+        node = findOrAddChild(index, node, component);
+    node->size = count;
+}
 
 struct Read {
     std::string title;

@@ -33,6 +33,17 @@ struct Block {
     Label label;
 };
 
+// Leaves out of a zooming document the blocks too thin to see when their
+// parent fills the drawing: at least this many points, or -min's.
+constexpr double svgMinZoomedHeight = 0.25;
+// Blocks lower than this are not drawn until zoomed into, unless -min says
+// otherwise.
+constexpr double svgDefaultMinHeight = 1.0;
+// At most this many blocks of nodes, and a gathered block for each at the
+// most: beyond it the lowest are left out, so that a browser opens the
+// document of any input in a couple of seconds.
+constexpr long svgMaxBlocks = 25000;
+
 // Which blocks the stream holds. By default every block down to any depth,
 // as the plain chart draws them.
 struct BlockRules {
@@ -80,9 +91,12 @@ struct BlockWalk {
     bool rootDone = false;
 };
 
-// A walk of the usage tree from its chart root; with a frame, each block
-// gets its fill and its label.
-BlockWalk startBlocks(const BlockRules& rules, const Frame* frame);
+// The height below which blocks are gathered: -min's, or by default none
+// on the page and a point in the SVG document.
+double minHeight();
+
+// The walk over the chart's blocks, each described for a reader.
+BlockWalk chartBlocks(const Frame& frame);
 
 // The next block into block; false once the walk is over. The block's
 // label may point into the block itself: it is read where it is written.

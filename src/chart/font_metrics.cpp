@@ -188,8 +188,4 @@ double textUnits(const FontMetrics& font, std::string_view utf8) {
     return units;
 }
 
-double textWidth(const FontMetrics& font, std::string_view utf8, double size) {
-    return textUnits(font, utf8) * size / 1000;
-}
-
 }  // namespace voziv

@@ -27,12 +27,9 @@ struct FontMetrics {
 // italic with "Italic" or "Oblique".
 const FontMetrics& metricsFor(std::string_view fontname);
 
-// The advance width in points of UTF-8 text set in the font at size points.
-// Wide East Asian characters count 1 em, combining accents nothing, other
-// characters without a width and every byte of invalid UTF-8 the average.
-double textWidth(const FontMetrics& font, std::string_view utf8, double size);
-
-// The same in 1/1000 em.
+// The advance width of UTF-8 text set in the font, in 1/1000 em. Wide East
+// Asian characters count 1 em, combining accents nothing, other characters
+// without a width and every byte of invalid UTF-8 the average.
 double textUnits(const FontMetrics& font, std::string_view utf8);
 
 }  // namespace voziv

@@ -6,6 +6,9 @@
 
 namespace voziv {
 
+namespace {
+
+// The size of the drawing area for the mode and sizes in the settings.
 DrawingArea drawingArea() {
     const Settings& s = settings;
     switch (s.mode) {
@@ -35,6 +38,8 @@ PageView pageView(const DrawingArea& area) {
     }
     return {s.paperWidth, s.paperHeight, s.margin, s.paperHeight - s.margin - area.height};
 }
+
+}  // namespace
 
 // The em is where the page's prolog measures it in the interpreter: the
 // top of M, which the font metrics were measured to give.

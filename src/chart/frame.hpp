@@ -33,11 +33,6 @@ struct Frame {
     std::string date;   // as ctime renders it, line end included; or nothing
 };
 
-// The size of the drawing area for the mode and sizes in the settings.
-DrawingArea drawingArea();
-
-PageView pageView(const DrawingArea& area);
-
 // The frame as the settings give it, before the input is read: no title
 // and no date yet.
 Frame chartFrame();

@@ -35,26 +35,15 @@ std::size_t fittingStart(std::string_view text, double room, const FontMetrics& 
     return end;
 }
 
-}  // namespace
-
+// Labels are fitted with -fit, and always in the zooming SVG document.
 bool fitsLabels() {
     return settings.fit || settings.format == OutputFormat::svg;
 }
 
-// The label needs the text's height: the size of the font, whichever way up
-// a negative one sets it.
-void labelBlock(const Frame& frame, Block& block) {
-    Label& label = block.label;
-    label.shown = block.drawn && block.height > std::fabs(settings.fontsize);
-    label.text = LabelText::whole;
-    label.name = block.name;
-    char* size = label.room + widestLabelPart;
-    label.size = {size, static_cast<std::size_t>(formatSize(size, block.size) - size)};
-    if (label.shown && fitsLabels()) fitLabel(frame, label);
-}
-
-// Widths in 1/1000 em; the room is the cell less a third of an em on
-// either side.
+// The longest start of the name (whole characters) that fits the cell with
+// the ellipsis and the size; "(size)" alone where not even that fits; none
+// where nothing does. Widths in 1/1000 em; the room is the cell less a
+// third of an em on either side.
 void fitLabel(const Frame& frame, Label& label) {
     const FontMetrics& font = *frame.font;
     const double room = (frame.cellwidth - 2 * frame.em / 3) * 1000 / std::fabs(settings.fontsize);
@@ -68,6 +57,20 @@ void fitLabel(const Frame& frame, Label& label) {
         return;
     }
     label.text = size <= room ? LabelText::sizeAlone : LabelText::none;
+}
+
+}  // namespace
+
+// The label needs the text's height: the size of the font, whichever way up
+// a negative one sets it.
+void labelBlock(const Frame& frame, Block& block) {
+    Label& label = block.label;
+    label.shown = block.drawn && block.height > std::fabs(settings.fontsize);
+    label.text = LabelText::whole;
+    label.name = block.name;
+    char* size = label.room + widestLabelPart;
+    label.size = {size, static_cast<std::size_t>(formatSize(size, block.size) - size)};
+    if (label.shown && fitsLabels()) fitLabel(frame, label);
 }
 
 char* formatHumanSize(char* at, std::int64_t bytes) {

@@ -35,14 +35,6 @@ struct Label {
 // and fitted to its cell when the chart fits labels.
 void labelBlock(const Frame& frame, Block& block);
 
-// Labels are fitted with -fit, and always in the zooming SVG document.
-bool fitsLabels();
-
-// The longest start of name (whole characters) that fits room points in
-// the frame's font, with the ellipsis and the size; "(size)" alone where
-// not even that fits; none where nothing does.
-void fitLabel(const Frame& frame, Label& label);
-
 // A size in bytes as du -h writes it: below 1024 the bytes, then one
 // decimal below 10 units and whole units from there, K, M, G, T, P, E as
 // powers of 1024, always rounded up.

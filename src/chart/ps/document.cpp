@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/block_rules.hpp"
+#include "chart/blocks.hpp"
 #include "chart/frame.hpp"
 #include "chart/output.hpp"
 #include "chart/ps/prolog.hpp"
@@ -20,11 +20,11 @@ namespace {
 constexpr const char* pageHeader[] = {"%!", "%%Creator: voziv", nullptr};
 constexpr const char* figureHeader[] = {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: voziv", nullptr};
 
-void putTranslate(double x, double y) {
+// Two reals, "%f %f".
+void putPair(double x, double y) {
     putFixed(x, 6);
     putChar(' ');
     putFixed(y, 6);
-    putLine(" translate");
 }
 
 // A page asks for its paper, so that viewers and converters do not crop it
@@ -34,9 +34,7 @@ void putTranslate(double x, double y) {
 // turns itself.
 void putPaperRequest() {
     putBytes("/setpagedevice where { pop mark { << /PageSize [");
-    putFixed(settings.paperWidth, 6);
-    putChar(' ');
-    putFixed(settings.paperHeight, 6);
+    putPair(settings.paperWidth, settings.paperHeight);
     putLine("] >> setpagedevice } stopped cleartomark } if");
 }
 
@@ -53,9 +51,7 @@ void putBoundingBox() {
     }
     putLine("");
     putBytes("%%HiResBoundingBox: 0 0 ");
-    putFixed(width, 6);
-    putChar(' ');
-    putFixed(height, 6);
+    putPair(width, height);
     putLine("");
 }
 
@@ -64,19 +60,22 @@ void putPageSetup() {
         case PageMode::Portrait:
             putPaperRequest();
             putLine("");
-            putTranslate(settings.margin, settings.margin);
+            putPair(settings.margin, settings.margin);
+            putLine(" translate");
             break;
         case PageMode::Landscape:
             putPaperRequest();
             putLine("-90 rotate");
             putLine("");
-            putTranslate(settings.margin - settings.paperHeight, settings.margin);
+            putPair(settings.margin - settings.paperHeight, settings.margin);
+            putLine(" translate");
             break;
         case PageMode::Eps:
             putBoundingBox();
             putLine("");
             putLine("gsave 12 dict begin");
-            putTranslate(0.5 * settings.linewidth, 0.5 * settings.linewidth);
+            putPair(0.5 * settings.linewidth, 0.5 * settings.linewidth);
+            putLine(" translate");
             break;
     }
 }
@@ -99,9 +98,7 @@ void putDefinitions(const Frame& frame) {
 // The background in its grey, the drawing state, and the move to the title.
 void putBackground(const Frame& frame) {
     putBytes("newpath ");
-    putFixed(frame.area.width, 6);
-    putChar(' ');
-    putFixed(frame.area.height, 6);
+    putPair(frame.area.width, frame.area.height);
     putBytes(" 0 0 rect ");
     putGrey(backgroundFill);
     putLine(" setgray fill");
@@ -118,9 +115,7 @@ void putTitle(const Frame& frame) {
     putChar('(');
     putPsString(frame.title);
     putLine(") show");
-    putFixed(frame.area.width, 6);
-    putChar(' ');
-    putFixed(frame.area.height, 6);
+    putPair(frame.area.width, frame.area.height);
     putLine(" emheight add moveto");
     putChar('(');
     putBytes(frame.date);

@@ -19,8 +19,8 @@ constexpr std::array<unsigned char, 256> escapes = [] {
     return table;
 }();
 
-}  // namespace
-
+// Writes text escaped at p, which has room for 4 bytes per byte of text;
+// returns the end of what it wrote.
 char* formatPsString(char* p, std::string_view text) {
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
@@ -41,6 +41,8 @@ char* formatPsString(char* p, std::string_view text) {
     }
     return p;
 }
+
+}  // namespace
 
 void putPsString(std::string_view text) {
     // In pieces that fit the buffer even when every byte is escaped.

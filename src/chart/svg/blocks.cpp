@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/block_rules.hpp"
+#include "chart/blocks.hpp"
 #include "chart/blocks.hpp"
 #include "chart/frame.hpp"
 #include "chart/output.hpp"

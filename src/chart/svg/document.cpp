@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "chart/block_rules.hpp"
+#include "chart/blocks.hpp"
 #include "chart/colour.hpp"
 #include "chart/font_metrics.hpp"
 #include "chart/frame.hpp"
