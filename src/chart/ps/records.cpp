@@ -26,6 +26,7 @@ char* formatPart(char* at, double part) {
 }
 
 char* formatFill(char* at, const Fill& fill) {
+    if (fill.saturation == 0 && fill.brightness == 1) return copy(at, "0.000000 0.000000 1.000000");
     at = formatPart(at, fill.hue);
     *at++ = ' ';
     at = formatPart(at, fill.saturation);
@@ -47,7 +48,9 @@ void putLabel(const Block& block) {
     }
     reserveOutput(widestLabelPart + 4);
     char* p = copy(out.buffer + out.length, "\\(");
-    p = copy(copy(p, label.size), "\\)");
+    for (char c : label.size)  // a few digits: no call to memcpy
+        *p++ = c;
+    p = copy(p, "\\)");
     out.length = static_cast<std::size_t>(p - out.buffer);
 }
 
