@@ -138,12 +138,15 @@ bool readString(std::string_view& rest, std::string& text) {
     return false;
 }
 
-// A label is a name without "/", a space and the count in parentheses.
+// A label is a name without "/" (shortened, it ends in an ellipsis), a
+// space and the count in parentheses; fitted, the count alone; or nothing,
+// where no label is shown.
 bool isLabel(std::string_view label) {
-    if (label.empty() || label.back() != ')') return false;
-    std::size_t open = label.rfind(" (");
-    if (open == std::string_view::npos) return false;
-    std::string_view count = label.substr(open + 2, label.size() - open - 3);
+    if (label.empty()) return true;
+    if (label.back() != ')') return false;
+    std::size_t open = label.rfind('(');
+    if (open == std::string_view::npos || (open > 0 && label[open - 1] != ' ')) return false;
+    std::string_view count = label.substr(open + 1, label.size() - open - 2);
     if (!count.empty() && count.front() == '-') count.remove_prefix(1);
     // A human size: digits, perhaps one decimal, and a power of 1024.
     if (usageTree.inBytes && count.size() >= 2 &&
