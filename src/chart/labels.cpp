@@ -6,6 +6,7 @@
 #include "chart/blocks.hpp"
 #include "chart/font_metrics.hpp"
 #include "chart/frame.hpp"
+#include "chart/output.hpp"
 #include "chart/utf8.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
@@ -59,13 +60,29 @@ void fitLabel(const Frame& frame, Label& label) {
     label.text = size <= room ? LabelText::sizeAlone : LabelText::none;
 }
 
-}  // namespace
+// A number as the documents write it, with this many digits after the point.
+double asWritten(double value, int precision) {
+    char text[widestFixed];
+    double written = 0;
+    std::from_chars(text, formatFixed(text, value, precision), written);
+    return written;
+}
 
 // The label needs the text's height: the size of the font, whichever way up
-// a negative one sets it.
+// a negative one sets it. Both documents hold the height to two decimals
+// and the font size to six; a height within a hundredth of the size is
+// compared as written, so that the page's prolog decides as the model does.
+bool tallerThanText(double height) {
+    const double text = std::fabs(settings.fontsize);
+    if (std::fabs(height - text) >= 0.01) return height > text;
+    return asWritten(height, 2) > asWritten(text, 6);
+}
+
+}  // namespace
+
 void labelBlock(const Frame& frame, Block& block) {
     Label& label = block.label;
-    label.shown = block.drawn && block.height > std::fabs(settings.fontsize);
+    label.shown = block.drawn && tallerThanText(block.height);
     label.text = LabelText::whole;
     label.name = block.name;
     char* size = label.room + widestLabelPart;
