@@ -68,21 +68,16 @@ double asWritten(double value, int precision) {
     return written;
 }
 
-// The label needs the text's height: the size of the font, whichever way up
-// a negative one sets it. Both documents hold the height to two decimals
-// and the font size to six; a height within a hundredth of the size is
-// compared as written, so that the page's prolog decides as the model does.
-bool tallerThanText(double height) {
-    const double text = std::fabs(settings.fontsize);
-    if (std::fabs(height - text) >= 0.01) return height > text;
-    return asWritten(height, 2) > asWritten(text, 6);
-}
-
 }  // namespace
+
+bool tallerAsWritten(double height, double size) {
+    if (std::fabs(height - size) >= 0.01) return height > size;
+    return asWritten(height, 2) > asWritten(size, 6);
+}
 
 void labelBlock(const Frame& frame, Block& block) {
     Label& label = block.label;
-    label.shown = block.drawn && tallerThanText(block.height);
+    label.shown = block.drawn && tallerAsWritten(block.height, std::fabs(settings.fontsize));
     label.text = LabelText::whole;
     label.name = block.name;
     char* size = label.room + widestLabelPart;
