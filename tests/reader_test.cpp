@@ -54,8 +54,8 @@ TEST(Reader, ReadsEveryFormOfDuOutput) {
         // A count that changes after the directory was listed: equal
         // siblings stay in the order they came, the newest first.
         {"2 ./a/x\n1 ./a/y\n3 ./a\n1 ./a/x\n", "./a a(3)[y(1)x(1)]"},
-        // The path may follow its count directly.
-        {"12abc\n", "abc abc(12)"},
+        // A count must be followed by white space: the rest is no path.
+        {"12abc\n0x10 ./b\n1e5K ./c\n5 ./a\n", "./a a(5)"},
         // Equal siblings keep the list's order whatever a name's length.
         {"1 ./d/a\n1 ./d/" + std::string(1228800, 'L') + "\n1 ./d/b\n3 ./d\n1 ./d/a\n5 .\n",
          ". .(5)[d(3)[b(1)" + std::string(1228800, 'L') + "(1)a(1)]]"},

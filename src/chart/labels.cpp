@@ -16,8 +16,7 @@ std::string_view labelName(const Block& block, char* room) {
 }
 
 char* formatSize(char* at, std::int64_t size) {
-    if (usageTree.inBytes) return formatHumanSize(at, size);
-    return std::to_chars(at, at + 24, size).ptr;
+    return formatDuSize(at, size, usageTree.form);
 }
 
 char* formatHumanSize(char* at, std::int64_t bytes) {

@@ -18,6 +18,7 @@ constexpr int exitBadArgument = 1;
 constexpr int exitIoError = 5;
 constexpr int exitNoMemory = 12;
 constexpr int exitPathTooLong = 63;
+constexpr int exitBadInput = 65;  // input voziv cannot read: compressed, binary or broken
 
 constexpr const char* noMemoryMessage = "malloc error\n";
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace voziv {
@@ -11,6 +12,7 @@ struct Input {
     int fd = 0;
     bool fromMemory = false;
     std::string_view memory;  // what is still to be read, when fromMemory
+    std::string putBack;      // read already, and to be read again first
 };
 
 extern Input in;
@@ -21,5 +23,8 @@ void readFromMemory(std::string_view bytes);
 // Reads up to room bytes; 0 at the end of input. A read error is a Failure
 // ("read error", status 5), never taken for the end.
 std::size_t readInput(Input& from, char* into, std::size_t room);
+
+// Makes bytes, which were read last, the next to be read.
+void putBack(Input& from, std::string bytes);
 
 }  // namespace voziv

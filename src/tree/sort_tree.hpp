@@ -6,9 +6,15 @@ namespace voziv {
 
 struct Node;
 
-// Orders the list that starts at head, count nodes long, and every list
-// below it, with the ordering in the settings. Siblings that compare equal
-// keep their order.
-void sortTree(Node*& head, std::int32_t count);
+// Walks the tree below top, children before their parent, and gives every
+// node that no line named the sum of its children's sizes, reads named
+// sizes again as powers of 1000 when decimalReading (see
+// asDecimalReading), and orders every sibling list with the ordering in
+// the settings. Siblings that compare equal keep their order.
+void settleAndSort(Node* top, bool decimalReading);
+
+// The children's sizes added up; a sum beyond the 64-bit range stops at its
+// limit rather than wrapping round to the other sign.
+std::int64_t sumOfChildren(const Node* node);
 
 }  // namespace voziv
