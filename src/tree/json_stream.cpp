@@ -149,7 +149,7 @@ char peekJson(JsonStream& s) {
 
 void expectJson(JsonStream& s, char c) {
     if (peekJson(s) != c) {
-        const char wanted[] = {'"', c, '"', '\0'};
+        const char wanted[] = {'\'', c, '\'', '\0'};
         badJson(s, wanted);
     }
     ++s.at;
