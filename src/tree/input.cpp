@@ -12,11 +12,11 @@ namespace voziv {
 Input in;
 
 void readFromFd(int fd) {
-    in = Input{fd, false, {}, {}};
+    in = Input{fd, false, {}, {}, false};
 }
 
 void readFromMemory(std::string_view bytes) {
-    in = Input{-1, true, bytes, {}};
+    in = Input{-1, true, bytes, {}, false};
 }
 
 std::size_t readInput(Input& from, char* into, std::size_t room) {
@@ -32,8 +32,10 @@ std::size_t readInput(Input& from, char* into, std::size_t room) {
         from.memory.remove_prefix(n);
         return n;
     }
+    if (from.ended) return 0;
     for (;;) {
         ssize_t n = ::read(from.fd, into, room);
+        from.ended = n == 0;
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EINTR) fail("read error\n", exitIoError);
     }

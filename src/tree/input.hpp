@@ -13,6 +13,7 @@ struct Input {
     bool fromMemory = false;
     std::string_view memory;  // what is still to be read, when fromMemory
     std::string putBack;      // read already, and to be read again first
+    bool ended = false;       // a read found the end: a terminal's end of file is not read twice
 };
 
 extern Input in;
@@ -20,7 +21,7 @@ extern Input in;
 void readFromFd(int fd);
 void readFromMemory(std::string_view bytes);
 
-// Reads up to room bytes; 0 at the end of input. A read error is a Failure
+// Reads up to room bytes; 0 at the end of input, and after it. A read error is a Failure
 // ("read error", status 5), never taken for the end.
 std::size_t readInput(Input& from, char* into, std::size_t room);
 
