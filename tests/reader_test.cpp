@@ -133,6 +133,17 @@ TEST(Reader, CompletesTheTreeOfEveryDuForm) {
     }
 }
 
+// -unit multiplies plain counts, stopping at the 64-bit limit; sizes du
+// wrote with a suffix are bytes, and it leaves them alone.
+TEST(Reader, UnitAppliesToPlainCountsAlone) {
+    installDefaults();
+    settings.unit = 1024;
+    EXPECT_EQ(readTree("4 ./a\n9007199254740992 ./b\n3 .\n"),
+              ". .(3072)[b(9223372036854775807)a(4096)]");
+    EXPECT_EQ(readTree("512 ./a\n4.0K .\n"), ". .(4096)[a(512)]");
+    EXPECT_EQ(readTree(R"([1,0,{},[{"name":"/t","dsize":512}]])"), "./t t(512)");
+}
+
 TEST(Reader, KeepsTheNewestTimeOfEachNode) {
     installDefaults();
     readTree("4\t2024-01-15\t./a\n5\t2024-01-17\t./a\n8\t2024-01-16\t.\n");
@@ -197,7 +208,6 @@ struct Refusal {
     std::string input;
     std::string message;
     int status = exitBadInput;
-    std::int64_t unit = 0;
 };
 
 TEST(Reader, RefusesWhatItCannotRead) {
@@ -211,15 +221,9 @@ TEST(Reader, RefusesWhatItCannotRead) {
         {good + "]", "at byte 47, expected the end of the input\n"},
         {R"([2,0,{},[{"name":"/t"}]])", "format version 2 is not known"},
         {R"([1,0,{},[{"name":"a\u0000b"}]])", "a name without NUL"},
-        {good, "-unit does not apply to an export", exitBadArgument, 2},
-        {"4 ./a\n4.0K .\n", "-unit does not apply to sizes du wrote with a unit", exitBadArgument,
-         2},
-        {"4611686018427387904 .\n", "too large a count for -unit: 4611686018427387904\n",
-         exitBadInput, 2},
     };
     for (const Refusal& r : refusals) {
         installDefaults();
-        settings.unit = r.unit;
         try {
             readTree(r.input);
             ADD_FAILURE() << "read: " << r.input;

@@ -6,10 +6,10 @@
 
 namespace voziv {
 
-std::string completeTree(bool decimalReading) {
+std::string completeTree(SizeFix fix) {
     Node* top = usageTree.root;
     std::string title = chooseRoot();
-    settleAndSort(top, decimalReading);
+    settleAndSort(top, fix);
     Node* root = usageTree.root;
     if (root->size == 0 && root->nchild > 1) root->size = sumOfChildren(root);
     return title;

@@ -248,9 +248,7 @@ void readHeader(ExportReader& r) {
 }  // namespace
 
 void readExport(ChildIndex& index) {
-    if (settings.unit != 0) {
-        fail("-unit does not apply to an export, whose sizes are bytes\n", exitBadArgument);
-    }
+    if (settings.unit != 0) note("voziv: -unit ignored: an export's sizes are bytes already\n");
     ExportReader r;
     r.index = &index;
     readHeader(r);

@@ -113,19 +113,13 @@ struct LinesRead {
     bool lastIsNewName = false;
 };
 
-// The line's size in the tree's unit: -unit multiplies plain counts into
-// bytes; sizes du wrote with a suffix are bytes already.
-std::int64_t sizeOf(const DuLine& entry) {
-    if (entry.size.power != 0 && settings.unit != 0) {
-        fail("-unit does not apply to sizes du wrote with a unit (du -h, --si, -B)\n",
-             exitBadArgument);
-    }
-    std::int64_t size = entry.size.value;
-    if (settings.unit != 0 && __builtin_mul_overflow(entry.size.value, settings.unit, &size)) {
-        fail("too large a count for -unit: " + std::to_string(entry.size.value) + "\n",
-             exitBadInput);
-    }
-    return size;
+// Bytes per count: -unit's for plain counts. Sizes du wrote with a suffix
+// are bytes already, and -unit does not apply to them.
+std::int64_t unitOf(const SizeEvidence& evidence) {
+    if (settings.unit == 0) return 1;
+    if (!evidence.suffixed) return settings.unit;
+    note("voziv: -unit ignored: sizes du wrote with a unit (-h, --si, -B) are bytes already\n");
+    return 1;
 }
 
 void noteTime(const Node* node, const DuLine& entry) {
@@ -146,7 +140,7 @@ void readLines(ChildIndex& index, LinesRead& read) {
             read.times = entry.hasTime ? TimeColumn::present : TimeColumn::absent;
         }
         noteSize(read.evidence, entry.size);
-        const std::int64_t size = sizeOf(entry);
+        const std::int64_t size = entry.size.value;
         normalise(entry.path, cache.current);
         const bool oneName = cache.current.find('/') == std::string::npos;
         const std::int32_t nodesBefore = usageTree.root->nchild;
@@ -170,9 +164,10 @@ std::string readDuOutput() {
     readLines(index, read);
     usageTree.form = settleForm(read.evidence, settings.decimalSizes);
     usageTree.inBytes = settings.unit != 0 || read.evidence.suffixed;
-    if (settings.unit != 0) usageTree.form = SizeForm{SizeStyle::binary, 1, {}, '.'};
+    const std::int64_t unit = unitOf(read.evidence);
+    if (unit != 1) usageTree.form = SizeForm{SizeStyle::binary, 1, {}, '.'};
     if (read.lastIsNewName) dropGrandTotal(read.last, read.evidence);
-    return completeTree(needsDecimalReading(read.evidence, settings.decimalSizes));
+    return completeTree({needsDecimalReading(read.evidence, settings.decimalSizes), unit});
 }
 
 }  // namespace voziv

@@ -43,11 +43,16 @@ void sortCollected(Node*& head, std::vector<Node*>& scratch) {
 }
 
 // A node whose children are all settled: its own size, then its list.
-void settle(Node* node, bool decimalReading, std::vector<Node*>& scratch) {
+void settle(Node* node, SizeFix fix, std::vector<Node*>& scratch) {
     if (node->size == unnamedSize) {
         node->size = sumOfChildren(node);
-    } else if (decimalReading) {
+    } else if (fix.decimalReading) {
         node->size = asDecimalReading(node->size);
+    } else if (fix.unit != 1) {
+        const std::int64_t count = node->size;
+        if (__builtin_mul_overflow(count, fix.unit, &node->size)) {
+            node->size = count < 0 ? INT64_MIN + 1 : INT64_MAX;
+        }
     }
     if (node->nchild > 1) {
         collect(node->child, scratch);
@@ -68,7 +73,7 @@ std::int64_t sumOfChildren(const Node* node) {
     return static_cast<std::int64_t>(sum);
 }
 
-void settleAndSort(Node* top, bool decimalReading) {
+void settleAndSort(Node* top, SizeFix fix) {
     // A stack of the directories being walked, each with the child to go
     // on with: as deep as the tree, never as wide. A list is relinked only
     // when its owner is settled, after the walk has left it.
@@ -81,7 +86,7 @@ void settleAndSort(Node* top, bool decimalReading) {
     while (!open.empty()) {
         Node* child = open.back().next;
         if (child == nullptr) {
-            settle(open.back().node, decimalReading, scratch);
+            settle(open.back().node, fix, scratch);
             open.pop_back();
             continue;
         }
@@ -89,7 +94,7 @@ void settleAndSort(Node* top, bool decimalReading) {
         if (child->child != nullptr) {
             open.push_back({child, child->child});
         } else {
-            settle(child, decimalReading, scratch);
+            settle(child, fix, scratch);
         }
     }
 }

@@ -6,12 +6,17 @@ namespace voziv {
 
 struct Node;
 
-// Walks the tree below top, children before their parent, and gives every
-// node that no line named the sum of its children's sizes, reads named
-// sizes again as powers of 1000 when decimalReading (see
-// asDecimalReading), and orders every sibling list with the ordering in
-// the settings. Siblings that compare equal keep their order.
-void settleAndSort(Node* top, bool decimalReading);
+// What becomes of every size a line gave, once the whole input is known.
+struct SizeFix {
+    bool decimalReading = false;  // read again as powers of 1000 (see asDecimalReading)
+    std::int64_t unit = 1;        // bytes per count (-unit); products stop at the 64-bit limits
+};
+
+// Walks the tree below top, children before their parent: fixes the size
+// of every node a line named, gives every other node the sum of its
+// children's sizes, and orders every sibling list with the ordering in the
+// settings. Siblings that compare equal keep their order.
+void settleAndSort(Node* top, SizeFix fix);
 
 // The children's sizes added up; a sum beyond the 64-bit range stops at its
 // limit rather than wrapping round to the other sign.
