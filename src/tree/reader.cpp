@@ -165,7 +165,9 @@ std::string readDuOutput() {
     usageTree.form = settleForm(read.evidence, settings.decimalSizes);
     usageTree.inBytes = settings.unit != 0 || read.evidence.suffixed;
     const std::int64_t unit = unitOf(read.evidence);
-    if (unit != 1) usageTree.form = SizeForm{SizeStyle::binary, 1, {}, '.'};
+    if (settings.unit != 0 && !read.evidence.suffixed) {
+        usageTree.form = SizeForm{SizeStyle::binary, 1, {}, '.'};  // -unit 1: bytes
+    }
     if (read.lastIsNewName) dropGrandTotal(read.last, read.evidence);
     return completeTree({needsDecimalReading(read.evidence, settings.decimalSizes), unit});
 }
