@@ -2,8 +2,11 @@
 // NUL records, carriage returns, lines that do not scan, long paths.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/failure.hpp"
 #include "settings/settings.hpp"
+#include "tree/du_size.hpp"
 #include "tree/input.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
@@ -54,8 +57,8 @@ TEST(Reader, ReadsEveryFormOfDuOutput) {
         // A count that changes after the directory was listed: equal
         // siblings stay in the order they came, the newest first.
         {"2 ./a/x\n1 ./a/y\n3 ./a\n1 ./a/x\n", "./a a(3)[y(1)x(1)]"},
-        // The path may follow its count directly.
-        {"12abc\n", "abc abc(12)"},
+        // A count must be followed by white space: the rest is no path.
+        {"12abc\n0x10 ./b\n1e5K ./c\n5 ./a\n", "./a a(5)"},
         // Equal siblings keep the list's order whatever a name's length.
         {"1 ./d/a\n1 ./d/" + std::string(1228800, 'L') + "\n1 ./d/b\n3 ./d\n1 ./d/a\n5 .\n",
          ". .(5)[d(3)[b(1)" + std::string(1228800, 'L') + "(1)a(1)]]"},
@@ -79,6 +82,156 @@ TEST(Reader, AbsolutePathsUpTo4096BytesAreAccepted) {
     // Relative paths have no limit of their own.
     std::string relative(100000, 'r');
     EXPECT_EQ(readTree("1 " + relative + "\n"), relative + " " + relative + "(1)");
+}
+
+}  // namespace
+}  // namespace voziv
+
+namespace voziv {
+namespace {
+
+struct FormCase {
+    std::string input;
+    std::string tree;            // the title path, a space, the chart root's tree
+    std::string rootLabel = "";  // the root's size as a label writes it, if checked
+};
+
+// Directories no line names, du -c's total, and sizes read in the form of
+// the whole input.
+TEST(Reader, CompletesTheTreeOfEveryDuForm) {
+    installDefaults();
+    const FormCase cases[] = {
+        // Unnamed directories get their children's sums; the root stays
+        // where the lines put it, and one named 0 keeps its 0.
+        {"4 /usr/share/doc/bash\n6 /var/log\n",
+         ". .(10)[var(6)[log(6)]usr(4)[share(4)[doc(4)[bash(4)]]]]"},
+        {"1 ./a/b/c\n2 ./a/d\n0 ./a/e/f\n9 .\n", ". .(9)[a(3)[d(2)b(1)[c(1)]e(0)[f(0)]]]"},
+        // du -c: the grand total goes; several arguments chart under their sum.
+        {"3 ./d/x\n5 ./d\n5 total\n", "./d d(5)[x(3)]"},
+        {"5 a\n7 b\n12 summe\n", " ..(12)[b(7)a(5)]"},
+        {"5 a\n7 b\n11 other\n", " ..(23)[other(11)b(7)a(5)]"},
+        {"5 a\n7 b/c\n12 total\n", " ..(12)[b(7)[c(7)]a(5)]"},
+        {"5 /x\n7 /y\n12 total\n", ". .(12)[y(7)x(5)]"},
+        {"4.0K /x/a\n1.5M /x\n1.6M total\n", "./x x(1572864)[a(4096)]", "1.5M"},
+        // du -h: the root's text as du wrote it.
+        {"4.9G /a\n", "./a a(5261334937)", "4.9G"},
+        // du --si: a "k" anywhere makes every size a power of 1000.
+        {"1.1M ./a\n4.1k ./b\n2.0M .\n", ". .(2000000)[a(1100000)b(4100)]", "2.0M"},
+        {"2M ./a\n3M .\n", ". .(3145728)[a(2097152)]", "3M"},
+        {"209kB ./a\n210kB .\n", ". .(210000)[a(209000)]", "210kB"},
+        {"1,5M ./a\n2,0M .\n", ". .(2097152)[a(1572864)]", "2,0M"},
+        // du --time: the time is no part of the path.
+        {"4\t2024-01-15 10:30\t./a\n8\t2024-01-15 10:31\t.\n", ". .(8)[a(4)]"},
+    };
+    for (const FormCase& c : cases) {
+        EXPECT_EQ(readTree(c.input), c.tree) << c.input;
+        if (c.rootLabel.empty()) continue;
+        char text[widestSizeText];
+        EXPECT_EQ(std::string(text, formatDuSize(text, usageTree.root->size, usageTree.form)),
+                  c.rootLabel)
+            << c.input;
+    }
+}
+
+// -unit multiplies plain counts, stopping at the 64-bit limit; sizes du
+// wrote with a suffix are bytes, and it leaves them alone.
+TEST(Reader, UnitAppliesToPlainCountsAlone) {
+    installDefaults();
+    settings.unit = 1024;
+    EXPECT_EQ(readTree("4 ./a\n9007199254740992 ./b\n3 .\n"),
+              ". .(3072)[b(9223372036854775807)a(4096)]");
+    EXPECT_EQ(readTree("512 ./a\n4.0K .\n"), ". .(4096)[a(512)]");
+    EXPECT_EQ(readTree(R"([1,0,{},[{"name":"/t","dsize":512}]])"), "./t t(512)");
+}
+
+TEST(Reader, KeepsTheNewestTimeOfEachNode) {
+    installDefaults();
+    readTree("4\t2024-01-15\t./a\n5\t2024-01-17\t./a\n8\t2024-01-16\t.\n");
+    std::map<std::string, std::int64_t> times;
+    for (const auto& [node, time] : usageTree.newest)
+        times[nodeName(node)] = time;
+    EXPECT_EQ(times, (std::map<std::string, std::int64_t>{{"a", 1705449600}, {".", 1705363200}}));
+    readTree("4 ./a\n");
+    EXPECT_TRUE(usageTree.newest.empty());
+}
+
+struct ExportCase {
+    std::string entries;  // the root directory's array
+    std::string tree;
+    bool files = false, apparent = false;
+};
+
+TEST(Reader, ReadsExportsOfNcduAndGdu) {
+    const std::string header = "[1,2,{\"progname\":\"ncdu\",\"timestamp\":1700000000},\n";
+    const ExportCase cases[] = {
+        // Files folded into their directory, which counts its own size too.
+        {R"([{"name":"/t","dsize":4},{"name":"f","asize":1,"dsize":8},[{"name":"d","dsize":4},{"name":"g","dsize":16}]])",
+         "./t t(32)[d(20)]"},
+        {R"([{"name":"/t","asize":1,"dsize":4},{"name":"f","asize":3,"dsize":8}])", "./t t(4)",
+         false, true},
+        {R"([{"name":"/t","dsize":4},{"name":"f","dsize":8},[{"name":"d","dsize":4},{"name":"g","dsize":16}]])",
+         "./t t(32)[d(20)[g(16)]f(8)]", true},
+        // A hard-linked inode counts where it is met first, once per device.
+        {R"([{"name":"/t","dsize":0,"dev":1},{"name":"a","dsize":8,"ino":5,"hlnkc":true},{"name":"b","dsize":8,"ino":5,"nlink":2},[{"name":"m","dev":2},{"name":"c","dsize":8,"ino":5,"hlnkc":true}]])",
+         "./t t(16)[m(8)]"},
+        // Excluded entries are left out; a newer gdu's directory totals
+        // (with "items") are not counted again.
+        {R"([{"name":"/t"},{"name":"x","dsize":99,"excluded":"pattern"},[{"name":"y","dsize":7,"excluded":"otherfs"},{"name":"z","dsize":5}],[{"name":"d","dsize":16,"items":1},{"name":"g","dsize":16}]])",
+         "./t t(16)[d(16)]"},
+        // Names: escapes and surrogate pairs decoded, other bytes as they are.
+        {"[{\"name\":\"rel/"
+         "t\"},[{\"name\":\"a\\\"\\\\\\u00fc\\ud83d\\ude00\\u65e5\xff\",\"dsize\":1}]]",
+         "rel/t t(1)[a\"\\\xc3\xbc\xf0\x9f\x98\x80\xe6\x97\xa5\xff(1)]"},
+        {R"([{"name":"/"},{"name":"f","dsize":2}])", ". .(2)"},
+    };
+    for (const ExportCase& c : cases) {
+        installDefaults();
+        settings.files = c.files;
+        settings.apparent = c.apparent;
+        EXPECT_EQ(readTree(header + c.entries + "]\n"), c.tree) << c.entries;
+        EXPECT_EQ(usageTree.scanTime, 1700000000);
+        EXPECT_TRUE(usageTree.inBytes);
+    }
+    installDefaults();
+    readTree(
+        header +
+        R"([{"name":"/t","mtime":5},[{"name":"d","read_error":true,"mtime":9},{"name":"g","mtime":7}]]])");
+    std::map<std::string, std::int64_t> times;
+    for (const auto& [node, time] : usageTree.newest)
+        times[nodeName(node)] = time;
+    EXPECT_EQ(times, (std::map<std::string, std::int64_t>{{"t", 9}, {"d", 9}}));
+    ASSERT_EQ(usageTree.unreadable.size(), 1u);
+    EXPECT_STREQ(nodeName(*usageTree.unreadable.begin()), "d");
+}
+
+struct Refusal {
+    std::string input;
+    std::string message;
+    int status = exitBadInput;
+};
+
+TEST(Reader, RefusesWhatItCannotRead) {
+    const std::string good = R"([1,0,{},[{"name":"/t"},{"name":"f","dsize":2}]])";
+    const Refusal refusals[] = {
+        {"\x28\xb5\x2f\xfd rest", "zstd -dc FILE | voziv"},
+        {"\n \xbfncduEX1 rest", "ncdu -f FILE -o - | voziv"},
+        {good.substr(0, 30), "the export ends early, at byte 30: is it truncated?\n"},
+        {good.substr(0, 6) + "x" + good.substr(7), "at byte 6, expected '\"'\n"},
+        {good.substr(0, 8) + "{" + good.substr(9), "at byte 8, expected '['\n"},
+        {good + "]", "at byte 47, expected the end of the input\n"},
+        {R"([2,0,{},[{"name":"/t"}]])", "format version 2 is not known"},
+        {R"([1,0,{},[{"name":"a\u0000b"}]])", "a name without NUL"},
+    };
+    for (const Refusal& r : refusals) {
+        installDefaults();
+        try {
+            readTree(r.input);
+            ADD_FAILURE() << "read: " << r.input;
+        } catch (const Failure& failure) {
+            EXPECT_NE(failure.message.find(r.message), std::string::npos) << failure.message;
+            EXPECT_EQ(failure.status, r.status) << r.input;
+        }
+    }
 }
 
 }  // namespace

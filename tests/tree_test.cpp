@@ -7,12 +7,11 @@
 
 #include "settings/settings.hpp"
 #include "tree/child_index.hpp"
+#include "tree/complete.hpp"
 #include "tree/input.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
 #include "tree/reader.hpp"
-#include "tree/root.hpp"
-#include "tree/sort_tree.hpp"
 #include "tree_dump.hpp"
 
 namespace voziv {
@@ -122,8 +121,7 @@ std::string modelTree(const std::vector<std::pair<std::int64_t, std::string>>& l
             if (!part.empty()) views.push_back(part);
         insertPath(index, views, count);
     }
-    sortTree(usageTree.root->child, usageTree.root->nchild);
-    std::string title = chooseRoot();
+    std::string title = completeTree();
     return title + " " + testing::dumpTree(usageTree.root);
 }
 
@@ -170,6 +168,8 @@ TEST(Tree, LongListsSortStablyAtEveryCountRange) {
                                                    : static_cast<std::int64_t>(random());
             std::string name = "c" + std::to_string(i);
             input += std::to_string(count) + " ./d/" + name + "\n";
+            // The lowest count marks a node no line named: it is entered one higher.
+            if (count == INT64_MIN) ++count;
             children.insert(children.begin(), {count, name});  // a new child goes first
         }
         input += "7 ./d\n";

@@ -18,8 +18,7 @@ namespace {
 constexpr std::string_view ellipsis = "\u2026";
 
 char* formatSize(char* at, std::int64_t size) {
-    if (usageTree.inBytes) return formatHumanSize(at, size);
-    return std::to_chars(at, at + 24, size).ptr;
+    return formatDuSize(at, size, usageTree.form);
 }
 
 // The end of the longest start of text (whole characters) at most room

@@ -18,9 +18,14 @@ constexpr int exitBadArgument = 1;
 constexpr int exitIoError = 5;
 constexpr int exitNoMemory = 12;
 constexpr int exitPathTooLong = 63;
+constexpr int exitBadInput = 65;  // input voziv cannot read: compressed, binary or broken
 
 constexpr const char* noMemoryMessage = "malloc error\n";
 
 [[noreturn]] void fail(std::string message, int status, bool showUsage = false);
+
+// A note on standard error about an option that does not apply to the
+// input, which is charted all the same.
+void note(const std::string& message);
 
 }  // namespace voziv

@@ -44,6 +44,9 @@ const char* const usageText[] = {
     "  -min size   ... gather the blocks lower than size points",
     "  -fit        ... shorten names so that labels stay in their cells",
     "  -unit num   ... bytes per count: sizes in labels as du -h writes them",
+    "  -si         ... read du's sizes as du --si writes them (powers of 1000)",
+    "  -apparent   ... chart an export's apparent sizes, not its disk usage",
+    "  -files      ... draw an export's files as blocks of their own",
     nullptr,
 };
 
@@ -148,6 +151,9 @@ constexpr OptionWord optionWords[] = {
     {"-min", 1, setMinHeight},
     {"-fit", 0, [](const char* const*) { settings.fit = true; }},
     {"-unit", 1, setUnit},
+    {"-si", 0, [](const char* const*) { settings.decimalSizes = true; }},
+    {"-apparent", 0, [](const char* const*) { settings.apparent = true; }},
+    {"-files", 0, [](const char* const*) { settings.files = true; }},
 };
 
 const OptionWord* findOption(const char* argument) {

@@ -20,6 +20,9 @@ void installDefaults() {
     settings.minHeightGiven = false;
     settings.fit = false;
     settings.unit = 0;
+    settings.decimalSizes = false;
+    settings.apparent = false;
+    settings.files = false;
 }
 
 }  // namespace voziv

@@ -32,6 +32,10 @@ struct Settings {
     bool minHeightGiven;  // -min was given (the SVG document has a default of its own)
     bool fit;             // names are shortened so that labels stay in their cells
     std::int64_t unit;    // bytes per count, for human sizes in the labels; 0: plain counts
+    // How the input is read:
+    bool decimalSizes;  // du's sizes are du --si's, in powers of 1000, whatever their "k"
+    bool apparent;      // an export's apparent sizes (asize), not its disk usage (dsize)
+    bool files;         // an export's files are blocks of their own, not part of their directory
 };
 
 extern Settings settings;

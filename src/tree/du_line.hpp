@@ -1,24 +1,29 @@
-// One line of du output: a size, white space, and the path, which is
-// everything up to the end of the line, blanks included.
+// One line of du output: a size, with du --time a time, white space, and
+// the path, which is everything up to the end of the line, blanks included.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "tree/du_size.hpp"
+
 namespace voziv {
 
+// Whether the lines carry du --time's column; the first line that scans
+// settles it for the input.
+enum class TimeColumn { unknown, present, absent };
+
 struct DuLine {
-    std::int64_t count;  // the count as written, or bytes for a human size
-    bool human;          // the size had a suffix, as du -h writes it: count is in bytes
+    SizeText size;
+    bool hasTime = false;
+    std::int64_t time = 0;  // seconds since the epoch, when hasTime
     std::string_view path;
 };
 
-// False for a line that does not scan: no count (or one beyond 64 bits), or
-// nothing after it. As in scanf, white space before the count and between
-// count and path is skipped, and the path may follow the count directly.
-// A count with a fraction and a suffix K, M, G, T, P or E (powers of 1024)
-// and white space after it, such as 1.5M or 12G, is a size in bytes,
-// rounded to whole bytes.
-bool scanDuLine(std::string_view line, DuLine& result);
+// False for a line that does not scan: no size (see readDuSize), a time
+// missing where the input has them, or nothing after the size. White space
+// before the size and before the path is skipped. decimal reads single
+// suffix letters as powers of 1000, as du --si writes them.
+bool scanDuLine(std::string_view line, bool decimal, TimeColumn times, DuLine& result);
 
 }  // namespace voziv

@@ -12,25 +12,41 @@ namespace voziv {
 Input in;
 
 void readFromFd(int fd) {
-    in = Input{fd, false, {}};
+    in = Input{fd, false, {}, {}, false};
 }
 
 void readFromMemory(std::string_view bytes) {
-    in = Input{-1, true, bytes};
+    in = Input{-1, true, bytes, {}, false};
 }
 
 std::size_t readInput(Input& from, char* into, std::size_t room) {
+    if (!from.putBack.empty()) {
+        std::size_t n = room < from.putBack.size() ? room : from.putBack.size();
+        std::memcpy(into, from.putBack.data(), n);
+        from.putBack.erase(0, n);
+        return n;
+    }
     if (from.fromMemory) {
         std::size_t n = room < from.memory.size() ? room : from.memory.size();
         std::memcpy(into, from.memory.data(), n);
         from.memory.remove_prefix(n);
         return n;
     }
+    if (from.ended) return 0;
     for (;;) {
         ssize_t n = ::read(from.fd, into, room);
+        from.ended = n == 0;
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EINTR) fail("read error\n", exitIoError);
     }
+}
+
+}  // namespace voziv
+
+namespace voziv {
+
+void putBack(Input& from, std::string bytes) {
+    from.putBack = std::move(bytes) + from.putBack;
 }
 
 }  // namespace voziv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace voziv {
@@ -11,6 +12,8 @@ struct Input {
     int fd = 0;
     bool fromMemory = false;
     std::string_view memory;  // what is still to be read, when fromMemory
+    std::string putBack;      // read already, and to be read again first
+    bool ended = false;       // a read found the end: a terminal's end of file is not read twice
 };
 
 extern Input in;
@@ -18,8 +21,11 @@ extern Input in;
 void readFromFd(int fd);
 void readFromMemory(std::string_view bytes);
 
-// Reads up to room bytes; 0 at the end of input. A read error is a Failure
+// Reads up to room bytes; 0 at the end of input, and after it. A read error is a Failure
 // ("read error", status 5), never taken for the end.
 std::size_t readInput(Input& from, char* into, std::size_t room);
+
+// Makes bytes, which were read last, the next to be read.
+void putBack(Input& from, std::string bytes);
 
 }  // namespace voziv

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "tree/du_size.hpp"
 
 namespace voziv {
 
@@ -12,15 +16,20 @@ struct Node {
     Node* next;           // next sibling, or null
     Node* child;          // head of this node's child list, or null
     std::int32_t nchild;  // length of the child list
-    std::int64_t size;    // block count from the last line naming this node, else 0
+    std::int64_t size;    // from the last line naming this node; see unnamedSize
 };
+
+// The size of a node that no line has named, while the input is read: the
+// completed tree gives such a directory the sum of its children's sizes.
+// A line cannot give it: the reader enters that count one higher.
+constexpr std::int64_t unnamedSize = INT64_MIN;
 
 inline const char* nodeName(const Node* node) {
     return reinterpret_cast<const char*>(node + 1);
 }
 
-// A node named name (which holds no NUL byte), with no siblings, children or
-// blocks. Nodes live until the process ends.
+// A node named name (which holds no NUL byte), with no siblings or children,
+// not named by any line yet. Nodes live until the process ends.
 Node* newNode(std::string_view name);
 
 // Releases every node at once. A run builds one tree and exits; only tests
@@ -31,7 +40,18 @@ void releaseNodes();
 // chart root once the root has been chosen.
 struct UsageTree {
     Node* root = nullptr;
-    bool inBytes = false;  // counts are bytes: a human size (1.5M) was read, or -unit given
+    bool inBytes = false;  // sizes are bytes: du -h, --si, -B with a suffix, an export, -unit
+    SizeForm form;         // how a label writes a size: as the input wrote its sizes
+    // What the input tells beyond sizes; empty when it tells nothing:
+    // the newest modification time of each node (du --time; an export's
+    // mtime, of the entry and everything below it), in seconds since the
+    // epoch;
+    std::unordered_map<const Node*, std::int64_t> newest;
+    // the directories an export could not read completely (read_error);
+    std::unordered_set<const Node*> unreadable;
+    // when an export was written (its timestamp), in seconds since the epoch.
+    bool hasScanTime = false;
+    std::int64_t scanTime = 0;
 };
 
 extern UsageTree usageTree;

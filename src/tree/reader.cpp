@@ -9,11 +9,13 @@
 #include "common/failure.hpp"
 #include "settings/settings.hpp"
 #include "tree/child_index.hpp"
+#include "tree/complete.hpp"
 #include "tree/du_line.hpp"
+#include "tree/export_reader.hpp"
+#include "tree/grand_total.hpp"
+#include "tree/input_kind.hpp"
 #include "tree/line_reader.hpp"
 #include "tree/node.hpp"
-#include "tree/root.hpp"
-#include "tree/sort_tree.hpp"
 
 namespace voziv {
 
@@ -74,8 +76,9 @@ std::size_t sharedComponents(const PathCache& cache) {
     return shared;
 }
 
-// Enters the current path and gives its last node the count.
-void enterPath(PathCache& cache, ChildIndex& index, std::int64_t count) {
+// Enters the current path and gives its last node the size; returns that
+// node.
+Node* enterPath(PathCache& cache, ChildIndex& index, std::int64_t size) {
     const std::size_t shared = sharedComponents(cache);
     cache.ends.resize(shared);
     cache.nodes.resize(shared);
@@ -94,33 +97,57 @@ void enterPath(PathCache& cache, ChildIndex& index, std::int64_t count) {
         }
         begin = end + 1;
     }
-    cache.nodes.back()->size = count;
+    Node* node = cache.nodes.back();
+    node->size = size == unnamedSize ? size + 1 : size;
     cache.previous.swap(cache.current);
+    return node;
 }
 
-// The line's size in the tree's unit: bytes once counts are bytes, that is
-// when a count has a suffix (du -h writes sizes below 1 KiB without one) or
-// each count is a unit of bytes. False for a size beyond 64 bits.
-bool sizeOf(const DuLine& entry, std::int64_t& size) {
-    if (entry.human) usageTree.inBytes = true;
-    size = entry.count;
-    return entry.human || settings.unit == 0 ||
-           !__builtin_mul_overflow(entry.count, settings.unit, &size);
+// What the reading of du's lines gathers beyond the tree.
+struct LinesRead {
+    SizeEvidence evidence;
+    TimeColumn times = TimeColumn::unknown;
+    // The last line, which du -c makes its grand total: its node, and
+    // whether that line made it, one relative name at the top.
+    Node* last = nullptr;
+    bool lastIsNewName = false;
+};
+
+// Bytes per count: -unit's for plain counts. Sizes du wrote with a suffix
+// are bytes already, and -unit does not apply to them.
+std::int64_t unitOf(const SizeEvidence& evidence) {
+    if (settings.unit == 0) return 1;
+    if (!evidence.suffixed) return settings.unit;
+    note("voziv: -unit ignored: sizes du wrote with a unit (-h, --si, -B) are bytes already\n");
+    return 1;
+}
+
+void noteTime(const Node* node, const DuLine& entry) {
+    auto [at, added] = usageTree.newest.try_emplace(node, entry.time);
+    if (!added && entry.time > at->second) at->second = entry.time;
 }
 
 // Enters every line of the input below the top node. A line that does not
-// scan (no count, or nothing after it) changes nothing.
-void readLines() {
+// scan (no size, or nothing after it) changes nothing.
+void readLines(ChildIndex& index, LinesRead& read) {
     LineReader reader;
     PathCache cache;
-    ChildIndex index;
     std::string_view line;
-    std::int64_t size = 0;
     while (nextLine(reader, line)) {
         DuLine entry;
-        if (!scanDuLine(line, entry) || !sizeOf(entry, size)) continue;
+        if (!scanDuLine(line, settings.decimalSizes, read.times, entry)) continue;
+        if (read.times == TimeColumn::unknown) {
+            read.times = entry.hasTime ? TimeColumn::present : TimeColumn::absent;
+        }
+        noteSize(read.evidence, entry.size);
+        const std::int64_t size = entry.size.value;
         normalise(entry.path, cache.current);
-        enterPath(cache, index, size);
+        const bool oneName = cache.current.find('/') == std::string::npos;
+        const std::int32_t nodesBefore = usageTree.root->nchild;
+        read.last = enterPath(cache, index, size);
+        read.lastIsNewName =
+            oneName && usageTree.root->nchild > nodesBefore && usageTree.root->child == read.last;
+        if (entry.hasTime) noteTime(read.last, entry);
     }
 }
 
@@ -128,10 +155,21 @@ void readLines() {
 
 std::string readDuOutput() {
     usageTree.root = newNode("..");
-    usageTree.inBytes = settings.unit != 0;
-    readLines();
-    sortTree(usageTree.root->child, usageTree.root->nchild);
-    return chooseRoot();
+    ChildIndex index;
+    if (inputKindOf(in) == InputKind::jsonExport) {
+        readExport(index);
+        return completeTree();
+    }
+    LinesRead read;
+    readLines(index, read);
+    usageTree.form = settleForm(read.evidence, settings.decimalSizes);
+    usageTree.inBytes = settings.unit != 0 || read.evidence.suffixed;
+    const std::int64_t unit = unitOf(read.evidence);
+    if (settings.unit != 0 && !read.evidence.suffixed) {
+        usageTree.form = SizeForm{SizeStyle::binary, 1, {}, '.'};  // -unit 1: bytes
+    }
+    if (read.lastIsNewName) dropGrandTotal(read.last, read.evidence);
+    return completeTree({needsDecimalReading(read.evidence, settings.decimalSizes), unit});
 }
 
 }  // namespace voziv

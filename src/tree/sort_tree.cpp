@@ -1,9 +1,11 @@
 #include "tree/sort_tree.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "settings/settings.hpp"
+#include "tree/du_size.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
 
@@ -41,26 +43,60 @@ void sortCollected(Node*& head, std::vector<Node*>& scratch) {
     scratch.back()->next = nullptr;
 }
 
+// A node whose children are all settled: its own size, then its list.
+void settle(Node* node, SizeFix fix, std::vector<Node*>& scratch) {
+    if (node->size == unnamedSize) {
+        node->size = sumOfChildren(node);
+    } else if (fix.decimalReading) {
+        node->size = asDecimalReading(node->size);
+    } else if (fix.unit != 1) {
+        const std::int64_t count = node->size;
+        if (__builtin_mul_overflow(count, fix.unit, &node->size)) {
+            node->size = count < 0 ? INT64_MIN + 1 : INT64_MAX;
+        }
+    }
+    if (node->nchild > 1) {
+        collect(node->child, scratch);
+        sortCollected(node->child, scratch);
+    }
+}
+
 }  // namespace
 
-void sortTree(Node*& head, std::int32_t count) {
-    // Each list is ordered on its own, so the lists are taken in any order:
-    // a list's parents-to-be are noted while it is walked in the order its
-    // nodes were made, before sorting scatters it.
-    std::vector<Node*> scratch;
-    struct List {
-        Node** head;
-        std::int32_t count;
+std::int64_t sumOfChildren(const Node* node) {
+    __int128 sum = 0;
+    for (const Node* child = node->child; child != nullptr; child = child->next)
+        sum += child->size;
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+    if (sum > largest) return largest;
+    if (sum < smallest) return smallest;
+    return static_cast<std::int64_t>(sum);
+}
+
+void settleAndSort(Node* top, SizeFix fix) {
+    // A stack of the directories being walked, each with the child to go
+    // on with: as deep as the tree, never as wide. A list is relinked only
+    // when its owner is settled, after the walk has left it.
+    struct Open {
+        Node* node;
+        Node* next;
     };
-    std::vector<List> pending{{&head, count}};
-    while (!pending.empty()) {
-        List list = pending.back();
-        pending.pop_back();
-        collect(*list.head, scratch);
-        for (Node* node : scratch) {
-            if (node->child != nullptr) pending.push_back({&node->child, node->nchild});
+    std::vector<Node*> scratch;
+    std::vector<Open> open{{top, top->child}};
+    while (!open.empty()) {
+        Node* child = open.back().next;
+        if (child == nullptr) {
+            settle(open.back().node, fix, scratch);
+            open.pop_back();
+            continue;
         }
-        if (list.count > 1) sortCollected(*list.head, scratch);
+        open.back().next = child->next;
+        if (child->child != nullptr) {
+            open.push_back({child, child->child});
+        } else {
+            settle(child, fix, scratch);
+        }
     }
 }
 

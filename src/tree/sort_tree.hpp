@@ -6,9 +6,20 @@ namespace voziv {
 
 struct Node;
 
-// Orders the list that starts at head, count nodes long, and every list
-// below it, with the ordering in the settings. Siblings that compare equal
-// keep their order.
-void sortTree(Node*& head, std::int32_t count);
+// What becomes of every size a line gave, once the whole input is known.
+struct SizeFix {
+    bool decimalReading = false;  // read again as powers of 1000 (see asDecimalReading)
+    std::int64_t unit = 1;        // bytes per count (-unit); products stop at the 64-bit limits
+};
+
+// Walks the tree below top, children before their parent: fixes the size
+// of every node a line named, gives every other node the sum of its
+// children's sizes, and orders every sibling list with the ordering in the
+// settings. Siblings that compare equal keep their order.
+void settleAndSort(Node* top, SizeFix fix);
+
+// The children's sizes added up; a sum beyond the 64-bit range stops at its
+// limit rather than wrapping round to the other sign.
+std::int64_t sumOfChildren(const Node* node);
 
 }  // namespace voziv

@@ -148,7 +148,9 @@ const HostileCase hostileCases[] = {
          DuInput in;
          in.line(largest, "./big/max");
          in.line(largest - 1, "./big/below-max");
-         in.line(smallest, "./big/min");
+         // The lowest count marks a directory no line names: it reads one higher.
+         in.junk(std::to_string(smallest) + "\t./big/min");
+         in.labels.push_back("min (" + std::to_string(smallest + 1) + ")");
          in.junk("9223372036854775808\t./big/over");
          in.junk("-9223372036854775809\t./big/under");
          in.line(largest, "./big");

@@ -1,0 +1,18 @@
+#include "tree/complete.hpp"
+
+#include "tree/node.hpp"
+#include "tree/root.hpp"
+#include "tree/sort_tree.hpp"
+
+namespace voziv {
+
+std::string completeTree(SizeFix fix) {
+    Node* top = usageTree.root;
+    std::string title = chooseRoot();
+    settleAndSort(top, fix);
+    Node* root = usageTree.root;
+    if (root->size == 0 && root->nchild > 1) root->size = sumOfChildren(root);
+    return title;
+}
+
+}  // namespace voziv

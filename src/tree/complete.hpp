@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "tree/sort_tree.hpp"
+
+namespace voziv {
+
+// Completes the tree once the input is read: chooses the chart root by the
+// sizes the input gave, settles every size and orders every sibling list
+// (see settleAndSort) as fix says, and gives a chart root that the input named with 0
+// the sum of its children. Returns the title path.
+std::string completeTree(SizeFix fix = {});
+
+}  // namespace voziv

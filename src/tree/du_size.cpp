@@ -1,0 +1,215 @@
+#include "tree/du_size.hpp"
+
+#include <charconv>
+
+namespace voziv {
+
+namespace {
+
+using Wide = unsigned __int128;
+
+// The white space of the C locale.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+Wide powerOf(int base, int power) {
+    Wide result = 1;
+    for (int i = 0; i < power; ++i)
+        result *= static_cast<unsigned>(base);
+    return result;
+}
+
+// The power a suffix letter stands for (K 1 ... E 6), or 0.
+int letterPower(char letter) {
+    constexpr std::string_view letters = "KMGTPE";
+    const std::size_t at = letters.find(letter == 'k' ? 'K' : letter);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+// The base and power of a suffix as du writes them: a single letter (k
+// only from --si) in powers of 1000 when decimal, else of 1024; kB or KB
+// and the like in powers of 1000; KiB and the like in powers of 1024.
+// Base 0 for anything else.
+int suffixBase(std::string_view suffix, bool decimal, int& power) {
+    power = suffix.empty() ? 0 : letterPower(suffix[0]);
+    if (power == 0) return 0;
+    if (suffix.size() == 1) return decimal ? 1000 : 1024;
+    if (suffix[0] == 'k' && suffix != "kB") return 0;
+    if (suffix.substr(1) == "B") return 1000;
+    if (suffix.substr(1) == "iB" && suffix[0] != 'k') return 1024;
+    return 0;
+}
+
+// The digits at text[i]; false past a size any suffix could bring within
+// 64 bits.
+bool readWhole(std::string_view text, std::size_t& i, Wide& whole) {
+    whole = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
+        if (whole > (Wide{1} << 64)) return false;
+    }
+    return true;
+}
+
+// The fraction after a point or comma: numerator and denominator. Digits
+// beyond a billionth of a unit change no byte.
+void readFraction(std::string_view text, std::size_t& i, Wide& numerator, Wide& denominator) {
+    numerator = 0;
+    denominator = 1;
+    for (++i; i < text.size() && isDigit(text[i]); ++i) {
+        if (denominator >= 1'000'000'000'000'000'000u) continue;
+        numerator = numerator * 10 + static_cast<unsigned>(text[i] - '0');
+        denominator *= 10;
+    }
+}
+
+}  // namespace
+
+std::size_t readDuSize(std::string_view text, bool decimal, SizeText& size) {
+    std::size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size() || !isDigit(text[i])) return 0;
+    Wide whole = 0, numerator = 0, denominator = 1;
+    if (!readWhole(text, i, whole)) return 0;
+    size.fraction =
+        i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1]);
+    size.point = size.fraction ? text[i] : '.';
+    if (size.fraction) readFraction(text, i, numerator, denominator);
+    const std::size_t letters = i;
+    while (i < text.size() && isLetter(text[i]))
+        ++i;
+    if (i == text.size() || !isBlank(text[i])) return 0;
+    size.suffix = text.substr(letters, i - letters);
+    const int base = suffixBase(size.suffix, decimal, size.power);
+    if (base == 0 && (!size.suffix.empty() || size.fraction)) return 0;
+    // Whole bytes rounded down: du rounds up, so the text comes back as
+    // du wrote it (4.9G stays 4.9G).
+    const Wide multiplier = base == 0 ? 1 : powerOf(base, size.power);
+    const Wide bytes = whole * multiplier + numerator * multiplier / denominator;
+    const Wide largest = Wide{INT64_MAX} + (negative ? 1 : 0);
+    if (bytes > largest) return 0;
+    size.value = negative ? static_cast<std::int64_t>(-static_cast<__int128>(bytes))
+                          : static_cast<std::int64_t>(bytes);
+    return i;
+}
+
+void noteSize(SizeEvidence& evidence, const SizeText& size) {
+    if (size.power == 0) {
+        evidence.plain = true;
+        return;
+    }
+    evidence.suffixed = true;
+    if (size.fraction) {
+        evidence.fraction = true;
+        evidence.point = size.point;
+    }
+    if (size.suffix == "k") evidence.lowerK = true;
+    if (size.power > evidence.largestPower) evidence.largestPower = size.power;
+    if (evidence.suffix.empty()) {
+        evidence.suffix = size.suffix;
+        evidence.power = size.power;
+    } else if (evidence.suffix != size.suffix) {
+        evidence.mixed = true;
+    }
+}
+
+SizeForm settleForm(const SizeEvidence& evidence, bool forceDecimal) {
+    SizeForm form;
+    if (!evidence.suffixed) return form;
+    form.decimalPoint = evidence.point;
+    // du -B writes every size in its one unit, whole, with the suffix.
+    const bool oneUnit = !evidence.plain && !evidence.fraction && !evidence.mixed;
+    int power = 0;
+    const int base = suffixBase(evidence.suffix, forceDecimal, power);
+    if (oneUnit && evidence.suffix.size() > 1) {
+        form.style = SizeStyle::unit;
+    } else if (evidence.lowerK || forceDecimal) {
+        form.style = SizeStyle::decimal;
+    } else {
+        form.style = oneUnit ? SizeStyle::unit : SizeStyle::binary;
+    }
+    if (form.style == SizeStyle::unit) {
+        form.unit = static_cast<std::int64_t>(powerOf(base, power));
+        form.suffix = evidence.suffix;
+    }
+    return form;
+}
+
+bool needsDecimalReading(const SizeEvidence& evidence, bool forceDecimal) {
+    return evidence.lowerK && !forceDecimal;
+}
+
+std::int64_t asDecimalReading(std::int64_t bytes) {
+    const bool negative = bytes < 0;
+    const Wide magnitude = negative ? static_cast<Wide>(-static_cast<__int128>(bytes)) : bytes;
+    if (magnitude < 1024) return bytes;
+    int power = 1;
+    while (power < 6 && magnitude >= powerOf(1024, power + 1))
+        ++power;
+    // The text had at most one decimal: its tenths of a unit.
+    const Wide unit = powerOf(1024, power);
+    const Wide tenths = (magnitude * 10 + unit / 2) / unit;
+    const Wide decimal = tenths * powerOf(1000, power) / 10;
+    const auto result = static_cast<std::int64_t>(decimal);
+    return negative ? -result : result;
+}
+
+char* formatHumanBytes(char* at, std::int64_t bytes, int base, char point) {
+    if (bytes < 0) *at++ = '-';
+    const Wide magnitude = bytes < 0 ? static_cast<Wide>(-static_cast<__int128>(bytes)) : bytes;
+    const auto wideBase = static_cast<unsigned>(base);
+    if (magnitude < wideBase)
+        return std::to_chars(at, at + 24, static_cast<unsigned>(magnitude)).ptr;
+    int power = 1;
+    while (power < 6 && magnitude >= powerOf(base, power + 1))
+        ++power;
+    Wide unit = powerOf(base, power);
+    Wide tenths = (magnitude * 10 + unit - 1) / unit;
+    const Wide whole = (magnitude + unit - 1) / unit;
+    if (whole >= wideBase && power < 6) {  // rounded up into the next unit
+        ++power;
+        tenths = 10;
+    }
+    const char suffix = (base == 1000 ? "BkMGTPE" : "BKMGTPE")[power];
+    if (tenths < 100) {
+        at = std::to_chars(at, at + 24, static_cast<unsigned>(tenths / 10)).ptr;
+        *at++ = point;
+        *at++ = static_cast<char>('0' + static_cast<unsigned>(tenths % 10));
+    } else {
+        at = std::to_chars(at, at + 24, static_cast<std::uint64_t>(whole)).ptr;
+    }
+    *at++ = suffix;
+    return at;
+}
+
+char* formatDuSize(char* at, std::int64_t size, const SizeForm& form) {
+    switch (form.style) {
+        case SizeStyle::counts:
+            return std::to_chars(at, at + 24, size).ptr;
+        case SizeStyle::binary:
+            return formatHumanBytes(at, size, 1024, form.decimalPoint);
+        case SizeStyle::decimal:
+            return formatHumanBytes(at, size, 1000, form.decimalPoint);
+        case SizeStyle::unit:
+            break;
+    }
+    if (size < 0) *at++ = '-';
+    const Wide magnitude = size < 0 ? static_cast<Wide>(-static_cast<__int128>(size)) : size;
+    const Wide unit = static_cast<Wide>(form.unit);
+    at = std::to_chars(at, at + 24, static_cast<std::uint64_t>((magnitude + unit - 1) / unit)).ptr;
+    for (char c : form.suffix)
+        *at++ = c;
+    return at;
+}
+
+}  // namespace voziv

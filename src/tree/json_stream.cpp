@@ -1,0 +1,242 @@
+#include "tree/json_stream.hpp"
+
+#include <limits>
+
+#include "common/failure.hpp"
+
+namespace voziv {
+
+namespace {
+
+constexpr std::size_t pieceSize = std::size_t{1} << 20;
+
+void readEscape(JsonStream& s, std::string& text);
+
+bool isJsonBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// False at the end of input; else at least one byte is in the buffer.
+bool fill(JsonStream& s) {
+    if (s.at < s.end) return true;
+    if (s.atEnd) return false;
+    if (!s.buffer) s.buffer.reset(new char[pieceSize]);
+    s.before += s.end;
+    s.at = s.end = 0;
+    s.end = readInput(*s.source, s.buffer.get(), pieceSize);
+    s.atEnd = s.end == 0;
+    return !s.atEnd;
+}
+
+// The next byte, taken; the end of input is a truncated document.
+char take(JsonStream& s) {
+    if (!fill(s)) badJson(s, "more");
+    return s.buffer[s.at++];
+}
+
+void appendUtf8(std::string& text, std::uint32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xc0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xe0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        text += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        text += static_cast<char>(0xf0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        text += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+std::uint32_t readHex4(JsonStream& s) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = take(s);
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) badJson(s, "four hexadecimal digits");
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+// \uXXXX, after the u: a high surrogate followed by \u and a low one is
+// one character; a lone surrogate is kept as its own three bytes.
+void readEscapedCharacter(JsonStream& s, std::string& text) {
+    const std::uint32_t c = readHex4(s);
+    if (c < 0xd800 || c > 0xdbff || !fill(s) || s.buffer[s.at] != '\\') {
+        appendUtf8(text, c);
+        return;
+    }
+    ++s.at;
+    if (take(s) != 'u') {
+        appendUtf8(text, c);
+        --s.at;  // the byte just taken is still in the buffer
+        readEscape(s, text);
+        return;
+    }
+    const std::uint32_t low = readHex4(s);
+    if (low < 0xdc00 || low > 0xdfff) badJson(s, "a low surrogate after a high one");
+    appendUtf8(text, 0x10000 + ((c - 0xd800) << 10) + (low - 0xdc00));
+}
+
+void readEscape(JsonStream& s, std::string& text) {
+    const char c = take(s);
+    switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            text += c;
+            return;
+        case 'b':
+            text += '\b';
+            return;
+        case 'f':
+            text += '\f';
+            return;
+        case 'n':
+            text += '\n';
+            return;
+        case 'r':
+            text += '\r';
+            return;
+        case 't':
+            text += '\t';
+            return;
+        case 'u':
+            readEscapedCharacter(s, text);
+            return;
+        default:
+            badJson(s, "an escape");
+    }
+}
+
+void expectWord(JsonStream& s, const char* word) {
+    for (const char* p = word; *p != '\0'; ++p) {
+        if (take(s) != *p) badJson(s, word);
+    }
+}
+
+bool isNumberByte(char c) {
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+}  // namespace
+
+void badJson(JsonStream& s, const char* expected) {
+    const std::string offset = std::to_string(s.before + s.at);
+    if (s.at == s.end && s.atEnd) {
+        fail("the export ends early, at byte " + offset + ": is it truncated?\n", exitBadInput);
+    }
+    fail("not a readable export: at byte " + offset + ", expected " + expected + "\n",
+         exitBadInput);
+}
+
+char peekJson(JsonStream& s) {
+    for (;;) {
+        if (!fill(s)) return 0;
+        const char c = s.buffer[s.at];
+        if (!isJsonBlank(c)) return c;
+        ++s.at;
+    }
+}
+
+void expectJson(JsonStream& s, char c) {
+    if (peekJson(s) != c) {
+        const char wanted[] = {'\'', c, '\'', '\0'};
+        badJson(s, wanted);
+    }
+    ++s.at;
+}
+
+void readJsonString(JsonStream& s, std::string& text) {
+    expectJson(s, '"');
+    text.clear();
+    for (;;) {
+        if (!fill(s)) take(s);
+        // The plain bytes up to a quote, backslash or control byte at once.
+        const char* data = s.buffer.get();
+        std::size_t stop = s.at;
+        while (stop < s.end && data[stop] != '"' && data[stop] != '\\' &&
+               static_cast<unsigned char>(data[stop]) >= 0x20)
+            ++stop;
+        text.append(data + s.at, stop - s.at);
+        s.at = stop;
+        if (stop == s.end) continue;
+        const char c = take(s);
+        if (c == '"') return;
+        if (c != '\\') badJson(s, "no control byte in a string");
+        readEscape(s, text);
+    }
+}
+
+std::int64_t readJsonInteger(JsonStream& s) {
+    const char first = peekJson(s);
+    if (first != '-' && (first < '0' || first > '9')) badJson(s, "a number");
+    const bool negative = first == '-';
+    if (negative) ++s.at;
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    bool digits = false, whole = true;
+    while (fill(s) && isNumberByte(s.buffer[s.at])) {
+        const char c = s.buffer[s.at++];
+        if (c < '0' || c > '9') whole = false;
+        if (!whole) continue;
+        digits = true;
+        value = value > (largest - (c - '0')) / 10 ? largest : value * 10 + (c - '0');
+    }
+    if (!digits) badJson(s, "a number");
+    return negative ? -value : value;
+}
+
+bool readJsonBoolean(JsonStream& s) {
+    const char c = peekJson(s);
+    if (c == 't') {
+        expectWord(s, "true");
+        return true;
+    }
+    if (c == 'n') {
+        expectWord(s, "null");
+        return false;
+    }
+    expectWord(s, "false");
+    return false;
+}
+
+void skipJsonValue(JsonStream& s) {
+    const char c = peekJson(s);
+    if (c == '[' || c == '{') {
+        ++s.at;
+        skipJsonRest(s);
+    } else if (c == '"') {
+        std::string ignored;
+        readJsonString(s, ignored);
+    } else if (c == 't' || c == 'f' || c == 'n') {
+        readJsonBoolean(s);
+    } else {
+        readJsonInteger(s);
+    }
+}
+
+void skipJsonRest(JsonStream& s) {
+    // Brackets are counted, not matched: what is skipped is not looked at.
+    std::string ignored;
+    for (std::size_t depth = 1; depth > 0;) {
+        const char c = peekJson(s);
+        if (c == '"') {
+            readJsonString(s, ignored);
+            continue;
+        }
+        take(s);
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') --depth;
+    }
+}
+
+}  // namespace voziv

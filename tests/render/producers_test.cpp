@@ -1,0 +1,176 @@
+// Every producer of voziv's input measures one tree made here: GNU du in
+// each form it writes sizes and times in, ncdu's and gdu's exports. Each
+// chart has the blocks of du's own, at du's heights within the rounding
+// of the form, and human sizes labelled as du wrote them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "chart_document.hpp"
+#include "run_program.hpp"
+#include "temp_dir.hpp"
+
+namespace voziv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool onPath(const std::string& program) {
+    std::istringstream dirs(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Sparse files of tens of megabytes, apparent sizes that no form's
+// rounding hides, names unique in the tree; with hard links, one file
+// has a second name in another directory.
+void makeTree(const fs::path& top, bool hardLinks) {
+    const std::pair<const char*, std::uintmax_t> files[] = {
+        {"a/f1", 60'000'000},   {"a/b/f2", 90'000'000},   {"c/f3", 45'000'000},
+        {"c/d/f4", 70'000'000}, {"c/d/e/f5", 55'500'000}, {"g/f6", 1'500'000'000},
+        {"g/h/f7", 80'123'456}};
+    for (const auto& [path, size] : files) {
+        fs::create_directories((top / path).parent_path());
+        writeFile(top / path, "");
+        fs::resize_file(top / path, size);
+    }
+    if (hardLinks) fs::create_hard_link(top / "a/f1", top / "c/d/link");
+}
+
+struct Chart {
+    std::map<std::string, double> heights;      // by block name
+    std::map<std::string, std::string> labels;  // the size each block's label shows
+};
+
+Chart chartOf(const std::string& document) {
+    Chart chart;
+    for (const Record& r : parseChart(document).records) {
+        const std::size_t open = r.label.rfind(" (");
+        const std::string name = r.label.substr(0, open);
+        chart.heights[name] = r.height;
+        chart.labels[name] = r.label.substr(open + 2, r.label.size() - open - 3);
+    }
+    return chart;
+}
+
+// The size text du wrote for each directory, by its name.
+std::map<std::string, std::string> duTexts(const std::string& output) {
+    std::map<std::string, std::string> texts;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t tab = line.find('\t');
+        texts[line.substr(line.rfind('/') + 1)] = line.substr(0, tab);
+    }
+    return texts;
+}
+
+struct ProducerCase {
+    const char* name;
+    std::vector<std::string> command;  // the tree's path follows
+    std::vector<std::string> vozivArgs;
+    double tolerance;  // of a height, relative, beyond 0.01 points
+    bool labelsAsDu = false;
+    bool hardLinks = true;
+};
+
+void PrintTo(const ProducerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<std::string> apparentDu = {"du", "--apparent-size"};
+
+std::vector<std::string> du(std::initializer_list<std::string> flags) {
+    std::vector<std::string> command = apparentDu;
+    command.insert(command.end(), flags);
+    return command;
+}
+
+const ProducerCase producerCases[] = {
+    {"Kilobytes", du({"-k"}), {}, 1e-4},
+    // The root's size has one decimal: 1.8G and 2.0G are up to 6 % high.
+    {"Human", du({"-h"}), {}, 0.06, true},
+    // Without a "k" in it, du --si's output reads as du -h's: -si says which.
+    {"Si", du({"--si"}), {"-si"}, 0.06, true},
+    {"Mebibytes", du({"-BM"}), {}, 0.02, true},
+    {"Kilobytes1000", du({"-BkB"}), {}, 1e-4, true},
+    {"Megabytes", du({"-BMB"}), {}, 0.02, true},
+    {"Bytes", du({"-B1"}), {}, 0},
+    {"GrandTotal", du({"-bc"}), {}, 0},
+    {"TimeDefault", du({"-b", "--time"}), {}, 0},
+    {"TimeIso", du({"-b", "--time", "--time-style=iso"}), {}, 0},
+    {"TimeLongIso", du({"-b", "--time", "--time-style=long-iso"}), {}, 0},
+    {"TimeFullIso", du({"-b", "--time", "--time-style=full-iso"}), {}, 0},
+    {"Ncdu", {"ncdu", "-0", "-o", "-"}, {"-apparent"}, 1e-4},
+    {"NcduExtended", {"ncdu", "-0", "-e", "-o", "-"}, {"-apparent"}, 1e-4},
+    // gdu gives directories no size of their own, and marks only some
+    // names of a hard-linked file: its tree has none.
+    {"Gdu", {"gdu", "-n", "-p", "-o", "-"}, {"-apparent"}, 1e-3, false, false},
+};
+
+void requireTool(const std::string& tool) {
+    if (onPath(tool)) return;
+    if (std::getenv("CI") != nullptr) FAIL() << tool << " is not installed";
+    GTEST_SKIP() << tool << " is not installed";
+}
+
+class Producer : public ::testing::TestWithParam<ProducerCase> {};
+
+TEST_P(Producer, ChartsDuBlocksAtDuHeights) {
+    const ProducerCase& c = GetParam();
+    requireTool(c.command.front());
+    TempDir dir;
+    const fs::path top = dir / "tree";
+    makeTree(top, c.hardLinks);
+    std::vector<std::string> command = c.command;
+    command.push_back(top.string());
+    ProgramResult produced = runProgram(command);
+    ASSERT_EQ(produced.status, 0) << produced.err;
+    ProgramResult exact = runProgram(du({"-b", top.string()}));
+    ASSERT_EQ(exact.status, 0) << exact.err;
+
+    ProgramResult chart = runVoziv(c.vozivArgs, produced.out);
+    ASSERT_EQ(chart.status, 0) << chart.err;
+    const Chart got = chartOf(chart.out), expected = chartOf(runVoziv({}, exact.out).out);
+    ASSERT_EQ(got.heights.size(), expected.heights.size());
+    for (const auto& [name, height] : expected.heights) {
+        ASSERT_TRUE(got.heights.count(name)) << name;
+        EXPECT_NEAR(got.heights.at(name), height, 0.011 + c.tolerance * height) << name;
+    }
+    if (!c.labelsAsDu) return;
+    const std::map<std::string, std::string> texts = duTexts(produced.out);
+    for (const auto& [name, label] : got.labels)
+        EXPECT_EQ(label, texts.at(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, Producer, ::testing::ValuesIn(producerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A compressed or a cut export is refused aloud, never charted blank.
+TEST(Producer, RefusesCompressedAndTruncatedExports) {
+    requireTool("ncdu");
+    requireTool("zstd");
+    TempDir dir;
+    makeTree(dir / "tree", true);
+    ProgramResult exported = runProgram({"ncdu", "-0", "-o", "-", (dir / "tree").string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    ProgramResult compressed = runProgram({"zstd", "-q", "-c"}, exported.out);
+    ASSERT_EQ(compressed.status, 0) << compressed.err;
+    const std::pair<std::string, std::string> inputs[] = {
+        {compressed.out, "zstd -dc FILE | voziv"},
+        {exported.out.substr(0, exported.out.size() / 2), "truncated"}};
+    for (const auto& [input, message] : inputs) {
+        ProgramResult r = runVoziv({}, input);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace voziv::testing
