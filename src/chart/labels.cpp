@@ -1,13 +1,16 @@
 #include "chart/labels.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "chart/blocks.hpp"
 #include "chart/font_metrics.hpp"
 #include "chart/frame.hpp"
 #include "chart/utf8.hpp"
 #include "settings/settings.hpp"
+#include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -16,9 +19,24 @@ namespace {
 
 constexpr std::string_view ellipsis = "\u2026";
 
-char* formatSize(char* at, std::int64_t size) {
-    if (usageTree.inBytes) return formatHumanSize(at, size);
-    return std::to_chars(at, at + 24, size).ptr;
+char* copy(char* at, std::string_view text) {
+    return std::copy(text.begin(), text.end(), at);
+}
+
+// With -diff, the change since the earlier scan after the size: signed,
+// or "new"; nothing where there is none.
+char* formatChange(char* at, const Block& block) {
+    std::int64_t before = 0;
+    if (settings.colours != ColourScheme::diff || block.node == nullptr) return at;
+    if (!earlierSizeOf(block.node, before)) return copy(at, ", new");
+    std::int64_t change = 0;
+    if (__builtin_sub_overflow(block.size, before, &change)) {
+        change = block.size > before ? std::numeric_limits<std::int64_t>::max()
+                                     : std::numeric_limits<std::int64_t>::min();
+    }
+    if (change == 0) return at;
+    at = copy(at, change > 0 ? ", +" : ", ");
+    return formatSize(at, change);
 }
 
 // The end of the longest start of text (whole characters) at most room
@@ -69,8 +87,14 @@ void labelBlock(const Frame& frame, Block& block) {
     label.text = LabelText::whole;
     label.name = block.name;
     char* size = label.room + widestLabelPart;
-    label.size = {size, static_cast<std::size_t>(formatSize(size, block.size) - size)};
+    char* end = formatChange(formatSize(size, block.size), block);
+    label.size = {size, static_cast<std::size_t>(end - size)};
     if (label.shown && fitsLabels()) fitLabel(frame, label);
+}
+
+char* formatSize(char* at, std::int64_t size) {
+    if (usageTree.inBytes) return formatHumanSize(at, size);
+    return std::to_chars(at, at + 24, size).ptr;
 }
 
 char* formatHumanSize(char* at, std::int64_t bytes) {

@@ -12,7 +12,8 @@ namespace voziv {
 struct Block;
 struct Frame;
 
-// Room for any name of a gathered block and any size text.
+// Room for any name of a gathered block and any size text, a change
+// included.
 constexpr std::size_t widestLabelPart = 48;
 
 // How much of "name (size)" is shown.
@@ -27,13 +28,17 @@ struct Label {
     bool shown;                      // the block is tall enough for a label
     LabelText text;                  // whole unless fitted
     std::string_view name;           // the name part, cut when shortened: the node's own bytes
-    std::string_view size;           // without parentheses
+    std::string_view size;           // without parentheses; with -diff, the change after it
     char room[2 * widestLabelPart];  // a gathered block's name, then the size text
 };
 
 // Gives the block its label: shown on a drawn block taller than the text,
 // and fitted to its cell when the chart fits labels.
 void labelBlock(const Frame& frame, Block& block);
+
+// A count as labels write it: as it stands, or when counts are bytes as a
+// human size.
+char* formatSize(char* at, std::int64_t size);
 
 // A size in bytes as du -h writes it: below 1024 the bytes, then one
 // decimal below 10 units and whole units from there, K, M, G, T, P, E as

@@ -44,6 +44,9 @@ const char* const usageText[] = {
     "  -min size   ... gather the blocks lower than size points",
     "  -fit        ... shorten names so that labels stay in their cells",
     "  -unit num   ... bytes per count: sizes in labels as du -h writes them",
+    "  -diff file  ... colour the change since the earlier du output in file",
+    "  -age        ... colour by the newest modification time (du --time)",
+    "  -branch     ... colour each branch of the chart root in a hue of its own",
     nullptr,
 };
 
@@ -68,9 +71,22 @@ void setColumns(const char* const* values) {
     if (columns < 1) fail("too small '-ncols'\n", exitBadArgument);
 }
 
+// The colour words are one choice: the sibling hues' step means nothing
+// to the other schemes.
+void setColours(ColourScheme colours, std::int32_t colorStep) {
+    settings.colours =
+        colorStep == 0 && colours == ColourScheme::siblingHues ? ColourScheme::white : colours;
+    settings.colorStep = colorStep;
+}
+
 void setHueCount(const char* const* values) {
     std::int32_t hues = readInteger(values[0]);
-    settings.colorStep = hues >= 2 ? 32768 / hues : 0;
+    setColours(ColourScheme::siblingHues, hues >= 2 ? 32768 / hues : 0);
+}
+
+void setDiffFile(const char* const* values) {
+    setColours(ColourScheme::diff, 0);
+    settings.diffFile = values[0];
 }
 
 // The document measures its font by the letter M, which a font of size 0
@@ -115,8 +131,8 @@ constexpr OptionWord optionWords[] = {
      }},
     {"-ss", 0, [](const char* const*) { settings.order = SiblingOrder::bySize; }},
     {"-sa", 0, [](const char* const*) { settings.order = SiblingOrder::byName; }},
-    {"-bw", 0, [](const char* const*) { settings.colorStep = 0; }},
-    {"-color", 0, [](const char* const*) { settings.colorStep = 4096; }},
+    {"-bw", 0, [](const char* const*) { setColours(ColourScheme::white, 0); }},
+    {"-color", 0, [](const char* const*) { setColours(ColourScheme::siblingHues, 4096); }},
     {"-ncolor", 1, setHueCount},
     {"-a3", 0, [](const char* const*) { setPaper(paperA3); }},
     {"-a4", 0, [](const char* const*) { setPaper(paperA4); }},
@@ -138,6 +154,9 @@ constexpr OptionWord optionWords[] = {
     {"-min", 1, setMinHeight},
     {"-fit", 0, [](const char* const*) { settings.fit = true; }},
     {"-unit", 1, setUnit},
+    {"-diff", 1, setDiffFile},
+    {"-age", 0, [](const char* const*) { setColours(ColourScheme::age, 0); }},
+    {"-branch", 0, [](const char* const*) { setColours(ColourScheme::branch, 0); }},
 };
 
 const OptionWord* findOption(const char* argument) {

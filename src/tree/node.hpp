@@ -12,8 +12,14 @@ struct Node {
     Node* next;           // next sibling, or null
     Node* child;          // head of this node's child list, or null
     std::int32_t nchild;  // length of the child list
-    std::int64_t size;    // block count from the last line naming this node, else 0
+    // Where a chart option keeps more of this node, in a side table of its
+    // own (-diff: the earlier scan's count); 0 for nothing. It fills bytes
+    // that alignment would leave unused.
+    std::uint32_t side;
+    std::int64_t size;  // block count from the last line naming this node, else 0
 };
+
+static_assert(sizeof(Node) == 32, "a node with a short name fits a cache line's half");
 
 inline const char* nodeName(const Node* node) {
     return reinterpret_cast<const char*>(node + 1);
