@@ -1,6 +1,7 @@
 #include "chart/colour.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
