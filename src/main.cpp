@@ -17,6 +17,7 @@
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
+#include "tree/earlier_scan.hpp"
 
 namespace {
 
@@ -39,6 +40,9 @@ void run(int argc, char** argv) {
     if (request == Request::help) printText(usageText);
     if (request == Request::version) putLine(versionText);
     if (request == Request::chart) {
+        // An earlier scan that cannot be read is an argument error: found
+        // before anything is written.
+        if (settings.colours == ColourScheme::diff) readEarlierScan(settings.diffFile);
         hintAtTerminal();
         settings.format == OutputFormat::svg ? writeSvg() : writePage();
     }

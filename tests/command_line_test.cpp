@@ -26,7 +26,8 @@ bool sameSettings(const Settings& a, const Settings& b) {
     return a.mode == b.mode && a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight &&
            a.margin == b.margin && a.fontname == b.fontname && a.fontsize == b.fontsize &&
            a.linewidth == b.linewidth && a.ncols == b.ncols && a.colorStep == b.colorStep &&
-           a.order == b.order && a.format == b.format;
+           a.order == b.order && a.format == b.format && a.colours == b.colours &&
+           a.diffFile == b.diffFile;
 }
 
 TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
@@ -46,17 +47,30 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
         {{"-us", "-a4"}, [](Settings&) {}},
         {{"-sa"}, [](Settings& s) { s.order = SiblingOrder::byName; }},
         {{"-sa", "-ss"}, [](Settings&) {}},
-        {{"-color"}, [](Settings& s) { s.colorStep = 4096; }},
+        {{"-color"},
+         [](Settings& s) { s.colorStep = 4096, s.colours = ColourScheme::siblingHues; }},
+        {{"-color", "-branch"}, [](Settings& s) { s.colours = ColourScheme::branch; }},
+        {{"-diff", "old.du", "-age"},
+         [](Settings& s) { s.colours = ColourScheme::age, s.diffFile = "old.du"; }},
+        {{"-branch", "-diff", "-bw"},
+         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "-bw"; }},
+        {{"-diff", "old.du", "-bw"}, [](Settings& s) { s.diffFile = "old.du"; }},
+        {{"-age", "-ncolor", "3"},
+         [](Settings& s) { s.colorStep = 10922, s.colours = ColourScheme::siblingHues; }},
         {{"-color", "-bw"}, [](Settings&) {}},
-        {{"-ncolor", "2"}, [](Settings& s) { s.colorStep = 16384; }},
-        {{"-ncolor", "3"}, [](Settings& s) { s.colorStep = 10922; }},
-        {{"-ncolor", "8"}, [](Settings& s) { s.colorStep = 4096; }},
+        {{"-ncolor", "2"},
+         [](Settings& s) { s.colorStep = 16384, s.colours = ColourScheme::siblingHues; }},
+        {{"-ncolor", "3"},
+         [](Settings& s) { s.colorStep = 10922, s.colours = ColourScheme::siblingHues; }},
+        {{"-ncolor", "8"},
+         [](Settings& s) { s.colorStep = 4096, s.colours = ColourScheme::siblingHues; }},
         {{"-ncolor", "1"}, [](Settings&) {}},
         {{"-ncolor", "0"}, [](Settings&) {}},
         {{"-ncolor", "-4"}, [](Settings&) {}},
         {{"-ncolor", "32769"}, [](Settings&) {}},
         {{"-ncolor", "99999999999"}, [](Settings&) {}},
-        {{"-ncolor", " +16x"}, [](Settings& s) { s.colorStep = 2048; }},
+        {{"-ncolor", " +16x"},
+         [](Settings& s) { s.colorStep = 2048, s.colours = ColourScheme::siblingHues; }},
         {{"-ff", "Helvetica", "-fs", "10"},
          [](Settings& s) { s.fontname = "Helvetica", s.fontsize = 10; }},
         {{"-ff", "-land"}, [](Settings& s) { s.fontname = "-land"; }},
@@ -133,6 +147,7 @@ TEST(CommandLine, TheFirstFaultyArgumentFails) {
         {{"-ff"}, "missing value for -ff\n", true},
         {{"-land", "-ncolor"}, "missing value for -ncolor\n", true},
         {{"-eps", "400"}, "missing value for -eps\n", true},
+        {{"-diff"}, "missing value for -diff\n", true},
         {{"-ncols"}, "missing value for -ncols\n", true},
         // Left to right: the first fault decides, nothing after it is looked at.
         {{"-ncols", "81", "bogus"}, "too large '-ncols'\n", false},

@@ -93,6 +93,7 @@ TEST(Records, MatchTheTreeAndTheSettings) {
     for (const RecordCase& c : cases) {
         installDefaults();
         settings.colorStep = c.colorStep;
+        settings.colours = c.colorStep == 0 ? ColourScheme::white : ColourScheme::siblingHues;
         settings.minHeight = c.minHeight;
         settings.unit = c.unit;
         settings.ncols = c.ncols;
@@ -107,6 +108,7 @@ TEST(Records, HuesWrapRoundTheCircle) {
     input += "100 .\n";
     installDefaults();
     settings.colorStep = 32768 / 3;
+    settings.colours = ColourScheme::siblingHues;
     Records records = testing::recordsOf(testing::documentFor(input));
     ASSERT_EQ(records.size(), 6u);
     const char* hues[] = {"0.000000", "0.333313", "0.666626", "0.999939", "0.333252"};

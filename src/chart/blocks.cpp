@@ -101,6 +101,7 @@ bool gatheredBlock(const BlockRules& rules, const SiblingList& list, Block& bloc
     const bool thin = list.thin || list.gatheredHeight < rules.minHeight;
     if (list.gatheredCount == 0 || (thin && !rules.keepThin)) return false;
     place(block, list.depth, list.gatheredHeight, list.gatheredTop, thin);
+    block.node = nullptr;
     block.size = list.gatheredSize;
     block.gathered = list.gatheredCount;
     block.ordinal = 0;
@@ -121,6 +122,7 @@ bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, 
     double& top = drawn ? list.top : list.thinTop;
     std::int64_t& ordinal = drawn ? list.ordinal : list.thinOrdinal;
     place(block, list.depth, height, top, !drawn);
+    block.node = node;
     block.name = nodeName(node);
     block.size = node->size;
     block.gathered = 0;
@@ -130,15 +132,15 @@ bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, 
 }
 
 // What a reader sees of the block, once its children are counted.
-void describe(const BlockWalk& walk, Block& block) {
+void describe(BlockWalk& walk, Block& block) {
     if (walk.frame == nullptr) return;
     block.drawn = block.depth < settings.ncols && !block.thin;
-    block.fill = fillOf(block);
+    block.fill = fillOf(walk.colours, block);
     labelBlock(*walk.frame, block);
 }
 
 BlockWalk startBlocks(const BlockRules& rules, const Frame* frame) {
-    return {rules, frame, {}, false};
+    return {rules, frame, {}, false, frame == nullptr ? ColourContext{} : colourContext()};
 }
 
 }  // namespace
@@ -149,6 +151,7 @@ bool nextBlock(BlockWalk& walk, Block& block) {
         walk.rootDone = true;
         const Node* root = usageTree.root;
         place(block, 0, walk.rules.drawHeight, walk.rules.drawHeight, false);
+        block.node = root;
         block.name = nodeName(root);
         block.size = root->size;
         block.gathered = 0;

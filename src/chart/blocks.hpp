@@ -18,6 +18,7 @@ struct Frame;
 struct Node;
 
 struct Block {
+    const Node* node;       // null for gathered siblings
     std::int64_t depth;     // 0 for the chart root
     std::string_view name;  // of the node; "N more" for gathered siblings
     std::int64_t size;      // the node's count, or the gathered siblings' sum
@@ -89,6 +90,7 @@ struct BlockWalk {
     const Frame* frame;  // with a frame, each block is described for a reader
     std::vector<SiblingList> lists;
     bool rootDone = false;
+    ColourContext colours;
 };
 
 // The height below which blocks are gathered: -min's, or by default none

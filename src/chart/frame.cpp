@@ -1,7 +1,10 @@
 #include "chart/frame.hpp"
 
 #include "chart/font_metrics.hpp"
+#include "chart/legend.hpp"
+#include "common/notice.hpp"
 #include "settings/settings.hpp"
+#include "tree/earlier_scan.hpp"
 #include "tree/reader.hpp"
 
 namespace voziv {
@@ -9,13 +12,16 @@ namespace voziv {
 namespace {
 
 // The size of the drawing area for the mode and sizes in the settings.
+// A figure has no margin: its legend takes a band of the drawing's height.
 DrawingArea drawingArea() {
     const Settings& s = settings;
     switch (s.mode) {
         case PageMode::Landscape:
             return {s.paperHeight - (s.margin + s.margin), s.paperWidth - (s.margin + s.margin)};
-        case PageMode::Eps:
-            return {s.paperWidth - s.linewidth, (s.paperHeight - 2 * s.fontsize) - s.linewidth};
+        case PageMode::Eps: {
+            const double width = s.paperWidth - s.linewidth;
+            return {width, (s.paperHeight - 2 * s.fontsize) - s.linewidth - legendBand(width)};
+        }
         case PageMode::Portrait:
             break;
     }
@@ -25,14 +31,14 @@ DrawingArea drawingArea() {
 // The drawing's lower left corner is a margin in from the page's lower
 // left corner (half a line width in a figure), on a landscape page too once
 // it is turned upright.
-PageView pageView(const DrawingArea& area) {
+PageView pageView(const DrawingArea& area, double legendBand) {
     const Settings& s = settings;
     switch (s.mode) {
         case PageMode::Landscape:
             return {s.paperHeight, s.paperWidth, s.margin, s.paperWidth - s.margin - area.height};
         case PageMode::Eps:
             return {s.paperWidth, s.paperHeight, s.linewidth / 2,
-                    s.paperHeight - s.linewidth / 2 - area.height};
+                    s.paperHeight - s.linewidth / 2 - legendBand - area.height};
         case PageMode::Portrait:
             break;
     }
@@ -46,16 +52,34 @@ PageView pageView(const DrawingArea& area) {
 Frame chartFrame() {
     Frame frame{};
     frame.area = drawingArea();
-    frame.view = pageView(frame.area);
+    frame.legendBand = legendBand(frame.area.width);
+    frame.view = pageView(frame.area, frame.legendBand);
     frame.cellwidth = frame.area.width / settings.ncols;
     frame.font = &metricsFor(settings.fontname);
     frame.em = frame.font->capHeight * settings.fontsize / 1000;
     return frame;
 }
 
+namespace {
+
+// -diff: today's tree matched with the earlier scan, and the title says
+// with what and since when.
+void compareWithEarlierScan(Frame& frame) {
+    if (!matchEarlierScan(frame.path)) {
+        notice("voziv: " + earlierScan.file + " is a scan of another tree (" + earlierScan.path +
+               "): everything is charted as new\n");
+    }
+    std::string since = dateText(earlierScan.when);
+    if (!since.empty()) since.pop_back();  // the line end
+    frame.title += ", and the change since " + since + " (" + earlierScan.file + ")";
+}
+
+}  // namespace
+
 void readChart(Frame& frame) {
     frame.path = readDuOutput();
     frame.title = "The number of disk blocks used at " + frame.path;
+    if (settings.colours == ColourScheme::diff) compareWithEarlierScan(frame);
     frame.date = dateText(std::time(nullptr));  // after the whole input has been read
 }
 

@@ -28,6 +28,7 @@ struct Frame {
     double cellwidth;  // of one depth column
     const FontMetrics* font;
     double em;          // the top of the letter M in the font at its size
+    double legendBand;  // below the drawing: in a page's margin, inside a figure
     std::string path;   // of the chart root, as the title shows it
     std::string title;  // the sentence above the drawing
     std::string date;   // as ctime renders it, line end included; or nothing

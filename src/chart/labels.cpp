@@ -1,7 +1,9 @@
 #include "chart/labels.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "chart/blocks.hpp"
 #include "chart/font_metrics.hpp"
@@ -9,6 +11,8 @@
 #include "chart/output.hpp"
 #include "chart/utf8.hpp"
 #include "settings/settings.hpp"
+#include "tree/du_size.hpp"
+#include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -17,8 +21,24 @@ namespace {
 
 constexpr std::string_view ellipsis = "\u2026";
 
-char* formatSize(char* at, std::int64_t size) {
-    return formatDuSize(at, size, usageTree.form);
+char* copy(char* at, std::string_view text) {
+    return std::copy(text.begin(), text.end(), at);
+}
+
+// With -diff, the change since the earlier scan after the size: signed,
+// or "new"; nothing where there is none.
+char* formatChange(char* at, const Block& block) {
+    std::int64_t before = 0;
+    if (settings.colours != ColourScheme::diff || block.node == nullptr) return at;
+    if (!earlierSizeOf(block.node, before)) return copy(at, ", new");
+    std::int64_t change = 0;
+    if (__builtin_sub_overflow(block.size, before, &change)) {
+        change = block.size > before ? std::numeric_limits<std::int64_t>::max()
+                                     : std::numeric_limits<std::int64_t>::min();
+    }
+    if (change == 0) return at;
+    at = copy(at, change > 0 ? ", +" : ", ");
+    return formatSize(at, change);
 }
 
 // The end of the longest start of text (whole characters) at most room
@@ -80,34 +100,13 @@ void labelBlock(const Frame& frame, Block& block) {
     label.text = LabelText::whole;
     label.name = block.name;
     char* size = label.room + widestLabelPart;
-    label.size = {size, static_cast<std::size_t>(formatSize(size, block.size) - size)};
+    char* end = formatChange(formatSize(size, block.size), block);
+    label.size = {size, static_cast<std::size_t>(end - size)};
     if (label.shown && fitsLabels()) fitLabel(frame, label);
 }
 
-char* formatHumanSize(char* at, std::int64_t bytes) {
-    if (bytes < 0) *at++ = '-';
-    const auto magnitude = static_cast<unsigned __int128>(bytes < 0 ? -__int128{bytes} : bytes);
-    if (magnitude < 1024) return std::to_chars(at, at + 24, static_cast<unsigned>(magnitude)).ptr;
-    int power = 1;
-    while (power < 6 && magnitude >= (static_cast<unsigned __int128>(1) << (10 * (power + 1))))
-        ++power;
-    auto unitOf = [](int p) { return static_cast<unsigned __int128>(1) << (10 * p); };
-    unsigned __int128 tenths = (magnitude * 10 + unitOf(power) - 1) / unitOf(power);
-    unsigned __int128 whole = (magnitude + unitOf(power) - 1) / unitOf(power);
-    if (whole >= 1024 && power < 6) {  // rounded up into the next unit
-        ++power;
-        tenths = 10;
-    }
-    const char suffix = "BKMGTPE"[power];
-    if (tenths < 100) {
-        at = std::to_chars(at, at + 24, static_cast<unsigned>(tenths / 10)).ptr;
-        *at++ = '.';
-        *at++ = static_cast<char>('0' + static_cast<unsigned>(tenths % 10));
-    } else {
-        at = std::to_chars(at, at + 24, static_cast<std::uint64_t>(whole)).ptr;
-    }
-    *at++ = suffix;
-    return at;
+char* formatSize(char* at, std::int64_t size) {
+    return formatDuSize(at, size, usageTree.form);
 }
 
 }  // namespace voziv

@@ -12,7 +12,8 @@ namespace voziv {
 struct Block;
 struct Frame;
 
-// Room for any name of a gathered block and any size text.
+// Room for any name of a gathered block and any size text, a change
+// included.
 constexpr std::size_t widestLabelPart = 48;
 
 // How much of "name (size)" is shown.
@@ -27,7 +28,7 @@ struct Label {
     bool shown;                      // the block is tall enough for a label
     LabelText text;                  // whole unless fitted
     std::string_view name;           // the name part, cut when shortened: the node's own bytes
-    std::string_view size;           // without parentheses
+    std::string_view size;           // without parentheses; with -diff, the change after it
     char room[2 * widestLabelPart];  // a gathered block's name, then the size text
 };
 
@@ -41,9 +42,7 @@ void labelBlock(const Frame& frame, Block& block);
 // way up a negative size sets it.
 bool tallerAsWritten(double height, double size);
 
-// A size in bytes as du -h writes it: below 1024 the bytes, then one
-// decimal below 10 units and whole units from there, K, M, G, T, P, E as
-// powers of 1024, always rounded up.
-char* formatHumanSize(char* at, std::int64_t bytes);
+// A size as labels write it: in the form the input wrote its sizes.
+char* formatSize(char* at, std::int64_t size);
 
 }  // namespace voziv

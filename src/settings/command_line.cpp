@@ -47,6 +47,9 @@ const char* const usageText[] = {
     "  -si         ... read du's sizes as du --si writes them (powers of 1000)",
     "  -apparent   ... chart an export's apparent sizes, not its disk usage",
     "  -files      ... draw an export's files as blocks of their own",
+    "  -diff file  ... colour the change since the earlier du output in file",
+    "  -age        ... colour by the newest modification time (du --time)",
+    "  -branch     ... colour each branch of the chart root in a hue of its own",
     nullptr,
 };
 
@@ -71,9 +74,22 @@ void setColumns(const char* const* values) {
     if (columns < 1) fail("too small '-ncols'\n", exitBadArgument);
 }
 
+// The colour words are one choice: the sibling hues' step means nothing
+// to the other schemes.
+void setColours(ColourScheme colours, std::int32_t colorStep) {
+    settings.colours =
+        colorStep == 0 && colours == ColourScheme::siblingHues ? ColourScheme::white : colours;
+    settings.colorStep = colorStep;
+}
+
 void setHueCount(const char* const* values) {
     std::int32_t hues = readInteger(values[0]);
-    settings.colorStep = hues >= 2 ? 32768 / hues : 0;
+    setColours(ColourScheme::siblingHues, hues >= 2 ? 32768 / hues : 0);
+}
+
+void setDiffFile(const char* const* values) {
+    setColours(ColourScheme::diff, 0);
+    settings.diffFile = values[0];
 }
 
 [[noreturn]] void failInvalidNumber(const char* text) {
@@ -128,8 +144,8 @@ constexpr OptionWord optionWords[] = {
      }},
     {"-ss", 0, [](const char* const*) { settings.order = SiblingOrder::bySize; }},
     {"-sa", 0, [](const char* const*) { settings.order = SiblingOrder::byName; }},
-    {"-bw", 0, [](const char* const*) { settings.colorStep = 0; }},
-    {"-color", 0, [](const char* const*) { settings.colorStep = 4096; }},
+    {"-bw", 0, [](const char* const*) { setColours(ColourScheme::white, 0); }},
+    {"-color", 0, [](const char* const*) { setColours(ColourScheme::siblingHues, 4096); }},
     {"-ncolor", 1, setHueCount},
     {"-a3", 0, [](const char* const*) { setPaper(paperA3); }},
     {"-a4", 0, [](const char* const*) { setPaper(paperA4); }},
@@ -154,6 +170,9 @@ constexpr OptionWord optionWords[] = {
     {"-si", 0, [](const char* const*) { settings.decimalSizes = true; }},
     {"-apparent", 0, [](const char* const*) { settings.apparent = true; }},
     {"-files", 0, [](const char* const*) { settings.files = true; }},
+    {"-diff", 1, setDiffFile},
+    {"-age", 0, [](const char* const*) { setColours(ColourScheme::age, 0); }},
+    {"-branch", 0, [](const char* const*) { setColours(ColourScheme::branch, 0); }},
 };
 
 const OptionWord* findOption(const char* argument) {

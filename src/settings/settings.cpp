@@ -15,6 +15,8 @@ void installDefaults() {
     settings.ncols = portraitColumns;
     settings.colorStep = 0;
     settings.order = SiblingOrder::bySize;
+    settings.colours = ColourScheme::white;
+    settings.diffFile.clear();
     settings.format = OutputFormat::postscript;
     settings.minHeight = 0;
     settings.minHeightGiven = false;

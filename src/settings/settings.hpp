@@ -15,6 +15,15 @@ enum class OutputFormat { postscript, svg };
 // How each list of siblings is ordered.
 enum class SiblingOrder { bySize, byName };
 
+// What a block's fill tells; the last colour word on the command line wins.
+enum class ColourScheme {
+    white,        // every block white
+    siblingHues,  // the siblings of a list colorStep apart on the colour circle
+    diff,         // the change since the scan in diffFile
+    age,          // the newest modification time below each directory
+    branch,       // a hue for each child of the chart root, tints of it below
+};
+
 struct Settings {
     PageMode mode;
     double paperWidth;   // points; in Eps mode the width of the bounding box
@@ -26,6 +35,8 @@ struct Settings {
     std::int32_t ncols;      // depth columns; records at depth ncols or more are not drawn
     std::int32_t colorStep;  // hue step between siblings in 1/32768 of the circle; 0 = white
     SiblingOrder order;
+    ColourScheme colours;
+    std::string diffFile;  // the earlier scan that -diff compares with
     // Beyond the plain chart:
     OutputFormat format;
     double minHeight;     // blocks lower than this are gathered; 0: every block is drawn

@@ -16,8 +16,14 @@ struct Node {
     Node* next;           // next sibling, or null
     Node* child;          // head of this node's child list, or null
     std::int32_t nchild;  // length of the child list
-    std::int64_t size;    // from the last line naming this node; see unnamedSize
+    // Where a chart option keeps more of this node, in a side table of its
+    // own (-diff: the earlier scan's count); 0 for nothing. It fills bytes
+    // that alignment would leave unused.
+    std::uint32_t side;
+    std::int64_t size;  // from the last line naming this node; see unnamedSize
 };
+
+static_assert(sizeof(Node) == 32, "a node with a short name fits a cache line's half");
 
 // The size of a node that no line has named, while the input is read: the
 // completed tree gives such a directory the sum of its children's sizes.

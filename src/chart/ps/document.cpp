@@ -8,6 +8,7 @@
 
 #include "chart/blocks.hpp"
 #include "chart/frame.hpp"
+#include "chart/legend.hpp"
 #include "chart/output.hpp"
 #include "chart/ps/prolog.hpp"
 #include "chart/ps/ps_string.hpp"
@@ -129,7 +130,8 @@ void putBoundingBox() {
     putLine("");
 }
 
-void putPageSetup() {
+// A figure's drawing stands on its legend's band.
+void putPageSetup(const Frame& frame) {
     switch (settings.mode) {
         case PageMode::Portrait:
             putPaperRequest();
@@ -148,7 +150,7 @@ void putPageSetup() {
             putBoundingBox();
             putLine("");
             putLine("gsave 12 dict begin");
-            putPair(0.5 * settings.linewidth, 0.5 * settings.linewidth);
+            putPair(0.5 * settings.linewidth, 0.5 * settings.linewidth + frame.legendBand);
             putLine(" translate");
             break;
     }
@@ -196,12 +198,34 @@ void putTitle(const Frame& frame) {
     putLine(") dup stringwidth pop neg 0 rmoveto show");
 }
 
+// The legend below the drawing, where y runs up from its bottom edge: each
+// swatch filled and outlined, each text in black.
+void putLegend(const Legend& legend) {
+    for (const LegendItem& item : legend.items) {
+        double x = item.x;
+        if (item.swatch) {
+            putPair(legend.swatchWidth, legend.swatchHeight);
+            putChar(' ');
+            putPair(x, -item.baseline - legend.swatchDrop);
+            putBytes(" rect gsave ");
+            char fill[3 * widestFixed];
+            putBytes({fill, static_cast<std::size_t>(formatFill(fill, item.fill) - fill)});
+            putLine(" sethsbcolor fill grestore stroke");
+            x += legend.swatchWidth + legend.textGap;
+        }
+        putPair(x, -item.baseline);
+        putBytes(" moveto (");
+        putPsString(item.text);
+        putLine(") show");
+    }
+}
+
 }  // namespace
 
 void writePage() {
     printText(settings.mode == PageMode::Eps ? figureHeader : pageHeader);
-    putPageSetup();
     Frame frame = chartFrame();
+    putPageSetup(frame);
     putDefinitions(frame);
     putBytes(prolog);
     putBackground(frame);
@@ -210,6 +234,7 @@ void writePage() {
     putLine("{ rectShow } loop");
     putRecords(chartBlocks(frame));
     putLine("-1");
+    putLegend(chartLegend(frame));
     putLine(settings.mode == PageMode::Eps ? "end grestore" : "showpage");
 }
 

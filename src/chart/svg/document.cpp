@@ -10,10 +10,13 @@
 #include "chart/colour.hpp"
 #include "chart/font_metrics.hpp"
 #include "chart/frame.hpp"
+#include "chart/labels.hpp"
+#include "chart/legend.hpp"
 #include "chart/output.hpp"
 #include "chart/svg/script.hpp"
 #include "chart/svg/text.hpp"
 #include "settings/settings.hpp"
+#include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -26,6 +29,7 @@ struct SvgWriter {
     std::vector<std::size_t> pathEnds;  // where the path of each depth above ends
     std::vector<std::int64_t> sizes;    // of the current block and those above it
     std::string element;                // the current block's, reused
+    std::int64_t wholeChange = 0;       // -diff: the chart root's change
 };
 
 void appendNumber(std::string& out, double value, int precision) {
@@ -60,6 +64,43 @@ void appendShare(std::string& out, std::int64_t part, std::int64_t whole, const 
     out += of;
 }
 
+void appendSize(std::string& out, std::int64_t size) {
+    char text[2 * widestLabelPart];
+    out.append(text, formatSize(text, size));
+}
+
+// The sizes a -diff compares, the change, its share of the chart's whole
+// change, and the largest entries that are gone from the directory.
+void appendChange(SvgWriter& w, const Block& block) {
+    std::string& out = w.element;
+    std::int64_t before = 0;
+    if (!earlierSizeOf(block.node, before)) {
+        out += "\nnew since the earlier scan";
+    } else {
+        const std::int64_t change = block.size - before;
+        out += "\nbefore: ";
+        appendSize(out, before);
+        out += "\nafter: ";
+        appendSize(out, block.size);
+        out += "\nchange: ";
+        if (change > 0) out += '+';
+        appendSize(out, change);
+        if (change != 0) out += ", ";
+        if (change != 0) appendShare(out, change, w.wholeChange, "% of the whole change");
+    }
+    const char* separator = "\ngone since then: ";
+    for (const Node* gone : goneBelow(block.node)) {
+        out += separator;
+        std::string name;
+        appendDisplayText(name, nodeName(gone));
+        appendXml(out, name);
+        out += " (";
+        appendSize(out, gone->size);
+        out += ')';
+        separator = ", ";
+    }
+}
+
 // The tooltip: the block's path, its size, and its share of its parent and
 // of the chart root; and what of it is too small to draw.
 void appendTooltip(SvgWriter& w, const Block& block) {
@@ -84,6 +125,7 @@ void appendTooltip(SvgWriter& w, const Block& block) {
         appendInt(out, block.leftOut);
         out += " entries in it too small to draw";
     }
+    if (settings.colours == ColourScheme::diff && block.node != nullptr) appendChange(w, block);
     out += "</title>";
 }
 
@@ -155,7 +197,9 @@ void putBlock(SvgWriter& w, const Block& block) {
 
 // Every block of the chart, each a group of its own.
 void putSvgBlocks(const Frame& frame) {
-    SvgWriter writer{frame, {}, {}, {}, {}};
+    SvgWriter writer{frame, {}, {}, {}, {}, 0};
+    std::int64_t before = 0;
+    if (earlierSizeOf(usageTree.root, before)) writer.wholeChange = usageTree.root->size - before;
     BlockWalk walk = chartBlocks(frame);
     Block block;
     while (nextBlock(walk, block)) {
@@ -289,6 +333,45 @@ void putChart(const Frame& frame) {
     putLine("</g>");
 }
 
+// The legend below the drawing, where y runs down from the drawing's top.
+void putLegend(const Frame& frame) {
+    const Legend legend = chartLegend(frame);
+    std::string out;
+    for (const LegendItem& item : legend.items) {
+        double x = item.x;
+        const double baseline = frame.area.height + item.baseline;
+        if (item.swatch) {
+            out += "<rect stroke=\"#000\" stroke-width=\"";
+            appendNumber(out, std::fabs(settings.linewidth), 6);
+            out += "\" x=\"";
+            appendNumber(out, x, 2);
+            out += "\" y=\"";
+            appendNumber(out, baseline + legend.swatchDrop - legend.swatchHeight, 2);
+            out += "\" width=\"";
+            appendNumber(out, legend.swatchWidth, 2);
+            out += "\" height=\"";
+            appendNumber(out, legend.swatchHeight, 2);
+            out += "\" fill=\"";
+            appendColour(out, item.fill);
+            out += "\"/>\n";
+            x += legend.swatchWidth + legend.textGap;
+        }
+        out += "<text x=\"";
+        appendNumber(out, x, 2);
+        out += "\" y=\"";
+        appendNumber(out, baseline, 2);
+        out += "\">";
+        std::string text;
+        appendDisplayText(text, item.text);
+        appendXml(out, text);
+        out += "</text>\n";
+    }
+    if (out.empty()) return;
+    putLine("<g id=\"legend\">");
+    putBytes(out);
+    putLine("</g>");
+}
+
 }  // namespace
 
 void writeSvg() {
@@ -299,6 +382,7 @@ void writeSvg() {
     readChart(frame);
     putTitle(frame);
     putChart(frame);
+    putLegend(frame);
     putLine("</g>");
     putBytes("<script><![CDATA[");
     putBytes(svgScript);
