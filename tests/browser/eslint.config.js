@@ -1,4 +1,4 @@
-// The lint of the SVG document's script and of the tests that drive it:
+// The lint of the browser scripts and of the tests that drive them:
 // ESLint's recommended rules, with the globals of where each runs.
 'use strict';
 const js = require('@eslint/js');
@@ -15,6 +15,20 @@ module.exports = [
       // tests, it hands them its rules through module.exports.
       globals: {...globals.browser, module: 'readonly'},
     },
+  },
+  {
+    // The page's rules, and its script, which runs after them in one
+    // element and finds them as vozivRules.
+    files: ['**/src/chart/rules.js', '**/src/chart/html/page.js'],
+    languageOptions: {
+      ecmaVersion: 2022,
+      sourceType: 'script',
+      globals: {...globals.browser, module: 'readonly'},
+    },
+  },
+  {
+    files: ['**/src/chart/html/page.js'],
+    languageOptions: {globals: {vozivRules: 'readonly'}},
   },
   {
     // The tests run in node and hand functions to the page to run there.

@@ -258,7 +258,7 @@
         } else if (key === 'q') {
           q = decodeURIComponent(value);
         }
-      } catch (e) {
+      } catch {
         // A fragment that is no text of this page's shows the chart root.
       }
     }
