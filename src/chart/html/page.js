@@ -527,6 +527,11 @@
     window.addEventListener('beforeprint', draw);
     window.addEventListener('afterprint', draw);
     applyHash();
+    // The search's index is made while the reader looks at the first view.
+    const idle = window.requestIdleCallback || ((f) => setTimeout(f, 200));
+    idle(() => {
+      if (!searchIndex) searchIndex = buildIndex();
+    });
   }
 
   start();
