@@ -101,7 +101,7 @@
   function blockElement(b, index, columns, px) {
     const column = columns[b.column];
     const e = document.createElement('div');
-    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') +
+    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') + (b.h < 4 ? ' thin' : '') +
                   (matched && b.node >= 0 && matched[b.node] ? ' s' : '');
     e.setAttribute('role', 'treeitem');
     e.tabIndex = -1;
