@@ -66,7 +66,7 @@ void chooseSettings(unsigned char bits) {
             add({"-us"});
             break;
     }
-    if (bits & 128) add({"-fs", "-1e38", "-lw", "-1e38", "-ms", "1e38"});
+    if (bits & 128) add({"-fs", "-1e4", "-lw", "-1e4", "-ms", "1e4"});
     getopt(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
 }
 

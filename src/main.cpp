@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string_view>
 
@@ -73,9 +75,31 @@ int reportFailure(const char* message, int status, bool showUsage) {
     return status;
 }
 
+// The runtime ends the run here when it cannot allocate an exception
+// object: memory ran out, and its emergency reserve for exceptions could not
+// be set aside either, because the process started with almost no address
+// space. A bad_alloc that escapes where nothing catches it is memory too.
+// Anything else is a fault of the program and aborts as it would have.
+[[noreturn]] void onTerminate() {
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            std::abort();
+        }
+    }
+    voziv::flushOutputQuietly();
+    ssize_t ignored =
+        ::write(STDERR_FILENO, voziv::noMemoryMessage, std::strlen(voziv::noMemoryMessage));
+    (void)ignored;
+    std::_Exit(voziv::exitNoMemory);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::set_terminate(onTerminate);
     try {
         run(argc, argv);
         return 0;

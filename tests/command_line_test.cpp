@@ -63,7 +63,8 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
          [](Settings& s) { s.fontname = "Helvetica", s.fontsize = 10; }},
         {{"-ff", "-land"}, [](Settings& s) { s.fontname = "-land"; }},
         {{"-ff", ""}, [](Settings& s) { s.fontname = ""; }},
-        {{"-fs", "-1e38"}, [](Settings& s) { s.fontsize = -1e38; }},
+        {{"-fs", "-1e4"}, [](Settings& s) { s.fontsize = -1e4; }},
+        {{"-fs", "0.000001"}, [](Settings& s) { s.fontsize = 0.000001; }},
         {{"-fs", "0x1p3"}, [](Settings& s) { s.fontsize = 8; }},
         {{"-ms", "-3.5", "-lw", "1e-999"}, [](Settings& s) { s.margin = -3.5, s.linewidth = 0; }},
         {{"-lw", "  2.25pt"}, [](Settings& s) { s.linewidth = 2.25; }},
@@ -117,12 +118,20 @@ TEST(CommandLine, TheFirstFaultyArgumentFails) {
         {{"-fs", "-port"}, "invalid number -port\n", false},
         {{"-fs", ""}, "invalid number \n", false},
         {{"-fs", "4e-7"}, "invalid number 4e-7\n", false},
+        // Written with six digits after the point, it would be 0.000000.
+        {{"-fs", "0.0000005"}, "invalid number 0.0000005\n", false},
+        {{"-ms", "-9e-7"}, "invalid number -9e-7\n", false},
         {{"-ms", "nan"}, "invalid number nan\n", false},
         {{"-eps", "400", "1e999"}, "invalid number 1e999\n", false},
         {{"-lw", "-infinity"}, "invalid number -infinity\n", false},
-        // Finite, but past PostScript's reals: derived sizes would overflow.
+        // Finite, but past what the documents' readers take.
         {{"-eps", "400", "0x1p1023"}, "invalid number 0x1p1023\n", false},
         {{"-ms", "-1.1e38"}, "invalid number -1.1e38\n", false},
+        {{"-lw", "10000.001"}, "invalid number 10000.001\n", false},
+        {{"-min", "-1e5"}, "invalid number -1e5\n", false},
+        // An EPS figure's box cannot be empty.
+        {{"-eps", "0", "300"}, "invalid number 0\n", false},
+        {{"-eps", "400", "-300"}, "invalid number -300\n", false},
         {{"-ff"}, "missing value for -ff\n", true},
         {{"-land", "-ncolor"}, "missing value for -ncolor\n", true},
         {{"-eps", "400"}, "missing value for -eps\n", true},
@@ -161,10 +170,11 @@ TEST(CommandLine, IntegersReadAsAtoiButClamped) {
         EXPECT_EQ(readInteger(text), value) << text;
 }
 
-TEST(CommandLine, RealsReadAsAtofUpToPostScriptsRange) {
+TEST(CommandLine, RealsReadAsAtofWithinTheSizeBound) {
     const std::pair<const char*, double> cases[] = {
-        {"12.5pt", 12.5}, {"0x10", 16.0}, {"words", 0.0},
-        {"-3e2", -300.0}, {"1e38", 1e38}, {"-1e38", -1e38},
+        {"12.5pt", 12.5}, {"0x10", 16.0},   {"words", 0.0},         {"-3e2", -300.0},
+        {"1e4", 1e4},     {"-10000", -1e4}, {"0.000001", 0.000001}, {"-1e-6", -1e-6},
+        {"-0", 0.0},      {"1e-999", 0.0},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(readReal(text), value) << text;

@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "tree/input.hpp"
 #include "tree/line_reader.hpp"
@@ -9,16 +13,41 @@ namespace {
 struct Split {
     std::vector<std::string> lines;
     char terminator;
+    std::size_t bytesSearched;
 };
 
-Split split(const std::string& input) {
-    readFromMemory(input);
+Split splitAll() {
     LineReader reader;
     Split result;
     std::string_view line;
     while (nextLine(reader, line))
         result.lines.emplace_back(line);
     result.terminator = reader.terminator;
+    result.bytesSearched = reader.bytesSearched;
+    return result;
+}
+
+Split split(const std::string& input) {
+    readFromMemory(input);
+    return splitAll();
+}
+
+// As from du through a pipe: the reads return pieces of the writer's size.
+Split splitFromPipe(const std::string& input, std::size_t piece) {
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < input.size(); at += piece) {
+            std::size_t n = std::min(piece, input.size() - at);
+            EXPECT_EQ(::write(fds[1], input.data() + at, n), static_cast<ssize_t>(n));
+        }
+        ::close(fds[1]);
+    });
+    readFromFd(fds[0]);
+    Split result = splitAll();
+    writer.join();
+    ::close(fds[0]);
+    readFromFd(0);
     return result;
 }
 
@@ -78,6 +107,31 @@ TEST(LineReader, ModeIsFoundFarIntoALongFirstLine) {
     Split result = split("1 " + first + "\0"s + "2 z\n"s);
     EXPECT_EQ(result.terminator, '\0');
     EXPECT_EQ(result.lines, (Lines{"1 " + first, "2 z\n"}));
+}
+
+// However the reads cut the input, the same lines, and each byte searched
+// a bounded number of times: a long line in small pieces is not searched
+// again from its start at every piece.
+TEST(LineReader, PiecesFromAPipeGiveTheSameLinesForLinearWork) {
+    const std::string line(16u << 20, 'a');
+    const std::string inputs[] = {
+        line,
+        "1 " + line + "\n2 b\n",
+        "1 " + line + "\0"s + "2 z\n"s,
+        "4\t./x\n999999 y\0"s + "6\t.\0"s,
+        "1 a\n" + line + "\n2 x\0y\n"s,
+        "1 ./a\0junk\r\n2 b\r\n" + line + "\r\n3 \0\n"s,
+    };
+    for (const std::string& input : inputs) {
+        Split whole = split(input);
+        EXPECT_LE(whole.bytesSearched, 3 * input.size());
+        for (std::size_t piece : {4096u, 65536u}) {
+            Split pieces = splitFromPipe(input, piece);
+            EXPECT_EQ(pieces.terminator, whole.terminator);
+            EXPECT_EQ(pieces.lines, whole.lines);
+            EXPECT_LE(pieces.bytesSearched, 3 * input.size()) << input.substr(0, 10);
+        }
+    }
 }
 
 }  // namespace

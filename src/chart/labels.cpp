@@ -6,6 +6,7 @@
 #include "chart/blocks.hpp"
 #include "chart/font_metrics.hpp"
 #include "chart/frame.hpp"
+#include "chart/output.hpp"
 #include "chart/utf8.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
@@ -59,13 +60,24 @@ void fitLabel(const Frame& frame, Label& label) {
     label.text = size <= room ? LabelText::sizeAlone : LabelText::none;
 }
 
+// A number as the documents write it, with this many digits after the point.
+double asWritten(double value, int precision) {
+    char text[widestFixed];
+    double written = 0;
+    std::from_chars(text, formatFixed(text, value, precision), written);
+    return written;
+}
+
 }  // namespace
 
-// The label needs the text's height: the size of the font, whichever way up
-// a negative one sets it.
+bool tallerAsWritten(double height, double size) {
+    if (std::fabs(height - size) >= 0.01) return height > size;
+    return asWritten(height, 2) > asWritten(size, 6);
+}
+
 void labelBlock(const Frame& frame, Block& block) {
     Label& label = block.label;
-    label.shown = block.drawn && block.height > std::fabs(settings.fontsize);
+    label.shown = block.drawn && tallerAsWritten(block.height, std::fabs(settings.fontsize));
     label.text = LabelText::whole;
     label.name = block.name;
     char* size = label.room + widestLabelPart;

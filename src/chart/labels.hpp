@@ -35,6 +35,12 @@ struct Label {
 // and fitted to its cell when the chart fits labels.
 void labelBlock(const Frame& frame, Block& block);
 
+// Whether a block of this height is taller than a text of this size, as
+// the documents compare them: the height written with two decimals, the
+// size with six. A label needs the text's height, |font size|, whichever
+// way up a negative size sets it.
+bool tallerAsWritten(double height, double size);
+
 // A size in bytes as du -h writes it: below 1024 the bytes, then one
 // decimal below 10 units and whole units from there, K, M, G, T, P, E as
 // powers of 1024, always rounded up.

@@ -41,6 +41,19 @@ void flushOutput() {
     writeAll(out.fd, out.buffer, size);
 }
 
+void flushOutputQuietly() noexcept {
+    const char* data = out.buffer;
+    std::size_t size = out.failed || out.capture != nullptr ? 0 : out.length;
+    out.length = 0;
+    while (size > 0) {
+        ssize_t written = ::write(out.fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
 void resetOutput(int fd, std::string* capture) {
     out.fd = fd;
     out.capture = capture;

@@ -26,6 +26,10 @@ extern Output out;
 // when the system refuses them.
 void flushOutput();
 
+// The same for a run that is already ending and can raise nothing more (it
+// may be out of memory even for an exception): a failure is ignored.
+void flushOutputQuietly() noexcept;
+
 // Discards what is buffered and forgets any earlier failure; used to direct
 // the writer at a new destination (tests, fuzz targets).
 void resetOutput(int fd, std::string* capture);

@@ -74,14 +74,24 @@ void setHueCount(const char* const* values) {
     settings.colorStep = hues >= 2 ? 32768 / hues : 0;
 }
 
+[[noreturn]] void failInvalidNumber(const char* text) {
+    fail(std::string("invalid number ") + text + "\n", exitBadArgument);
+}
+
 // The document measures its font by the letter M, which a font of size 0
-// (as printed, six digits after the point) does not have.
+// does not have.
 void setFontSize(const char* const* values) {
     double size = readReal(values[0]);
-    if (std::fabs(size) < 0.0000005) {
-        fail(std::string("invalid number ") + values[0] + "\n", exitBadArgument);
-    }
+    if (size == 0) failInvalidNumber(values[0]);
     settings.fontsize = size;
+}
+
+// An empty or inverted box is no picture: Ghostscript refuses such an EPS
+// figure, and an SVG viewer shows nothing.
+double readExtent(const char* text) {
+    double extent = readReal(text);
+    if (!(extent > 0)) failInvalidNumber(text);
+    return extent;
 }
 
 void setMinHeight(const char* const* values) {
@@ -92,7 +102,7 @@ void setMinHeight(const char* const* values) {
 // A count is at least one byte: a unit below 1 would make every size 0.
 void setUnit(const char* const* values) {
     std::int32_t unit = readInteger(values[0]);
-    if (unit < 1) fail(std::string("invalid number ") + values[0] + "\n", exitBadArgument);
+    if (unit < 1) failInvalidNumber(values[0]);
     settings.unit = unit;
 }
 
@@ -131,8 +141,8 @@ constexpr OptionWord optionWords[] = {
     {"-ncols", 1, setColumns},
     {"-eps", 2,
      [](const char* const* v) {
-         settings.paperWidth = readReal(v[0]);
-         settings.paperHeight = readReal(v[1]);
+         settings.paperWidth = readExtent(v[0]);
+         settings.paperHeight = readExtent(v[1]);
          settings.mode = PageMode::Eps;
      }},
     {"-svg", 0, [](const char* const*) { settings.format = OutputFormat::svg; }},
@@ -168,14 +178,21 @@ std::int32_t readInteger(const char* text) {
                                                         : value);
 }
 
-// A size must be a number PostScript can hold: finite and within the range
-// of its reals. Within that bound no product or sum the chart makes of the
-// sizes and the counts can overflow a double.
+// A size must give a document that its readers take, whatever the other
+// sizes are. Tried on Ghostscript, ps2pdf and rsvg-convert: Ghostscript
+// takes no EPS figure of 1e6 points, rsvg-convert draws no picture wider
+// than 32767 pixels (24575 points), a font of 1e7 points or lines of 1e37
+// crash rsvg-convert, and sizes near 1e38 stop ps2pdf. One bound for every
+// size, far beyond any paper, keeps them all clear. Sizes are written with
+// six digits after the point: one below 0.000001 would be written as 0,
+// which is not what was asked for.
 double readReal(const char* text) {
-    constexpr double largestSize = 1e38;
+    constexpr double largestSize = 1e4;
+    constexpr double smallestSize = 1e-6;
     double value = std::strtod(text, nullptr);
-    if (!(std::fabs(value) <= largestSize)) {
-        fail(std::string("invalid number ") + text + "\n", exitBadArgument);
+    double magnitude = std::fabs(value);
+    if (!(magnitude <= largestSize) || (magnitude > 0 && magnitude < smallestSize)) {
+        failInvalidNumber(text);
     }
     return value;
 }

@@ -25,8 +25,9 @@ extern const char* const usageText[];
 // there are none), clamped to the 32-bit range instead of overflowing.
 std::int32_t readInteger(const char* text);
 
-// A value as atof reads it, hexadecimal included; raises a Failure when it
-// is not a finite number, which PostScript could not read.
+// A value as atof reads it, hexadecimal included; raises a Failure unless
+// it is 0 or between 0.000001 and 10000 in magnitude, the sizes every
+// reader of the documents takes.
 double readReal(const char* text);
 
 }  // namespace voziv

@@ -3,6 +3,10 @@
 // du ends each line with a newline, or with a NUL when run with -0. A NUL
 // before the first newline, or anywhere in the first block of input, means
 // NUL-terminated records, in which a newline is an ordinary byte of a path.
+//
+// Every byte is searched for a terminator, and for a NUL, at most once or
+// twice however the reads cut the input, so that a long line arriving in
+// small pieces from a pipe costs no more than from a file.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +16,8 @@
 #include "tree/input.hpp"
 
 namespace voziv {
+
+constexpr std::size_t notFound = static_cast<std::size_t>(-1);
 
 struct LineReader {
     Input* source = &in;
@@ -23,7 +29,12 @@ struct LineReader {
     bool atEnd = false;       // the input has no more bytes
     bool modeKnown = false;
     char terminator = '\n';
-    bool nulInBuffer = false;  // newline mode: some line in the buffer holds a NUL
+    std::size_t newline = notFound;  // the first newline, while the mode is not known
+    // The first NUL at or after start, found by searching the bytes before
+    // nulSearched: in newline mode it ends the text of its line.
+    std::size_t nul = notFound;
+    std::size_t nulSearched = 0;
+    std::size_t bytesSearched = 0;  // the work done, for tests that it stays linear
 };
 
 // The text of the next line, without its terminator; false when the input
@@ -32,10 +43,6 @@ struct LineReader {
 // before the line end is dropped, so that CRLF input reads as du's own. The
 // view stays valid until the next call.
 bool nextLine(LineReader& reader, std::string_view& line);
-
-// The terminator of the input that begins with head, which holds its first
-// block or all of it: '\0' or '\n', or 0 when head holds neither.
-char terminatorOf(std::string_view head);
 
 // The bytes that decide the terminator, and the size of each read.
 constexpr std::size_t blockSize = std::size_t{1} << 20;

@@ -1,5 +1,8 @@
 // Preloaded into the binary under test: the allocation numbered
-// VOZIV_FAIL_ALLOCATION (counting from 1) fails as when memory runs out. With
+// VOZIV_FAIL_ALLOCATION (counting from 1) fails as when memory runs out, or
+// with VOZIV_FAIL_FROM_ALLOCATION that one and every later one, as when the
+// address space is used up (from the first, the runtime's own reserve for
+// exceptions is lost at start-up). With
 // VOZIV_COUNT_ALLOCATIONS naming a file, the number of allocations the run
 // made is written there when it ends.
 #include <fcntl.h>
@@ -26,7 +29,10 @@ unsigned long allocations = 0;
 bool failsNow() {
     ++allocations;
     const char* at = std::getenv("VOZIV_FAIL_ALLOCATION");
-    if (at == nullptr || std::strtoul(at, nullptr, 10) != allocations) return false;
+    const char* from = std::getenv("VOZIV_FAIL_FROM_ALLOCATION");
+    if ((at == nullptr || std::strtoul(at, nullptr, 10) != allocations) &&
+        (from == nullptr || std::strtoul(from, nullptr, 10) > allocations))
+        return false;
     errno = ENOMEM;
     return true;
 }

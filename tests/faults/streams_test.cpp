@@ -124,8 +124,33 @@ TEST_F(MemoryLimit, LeavesRoomForAnOrdinaryTree) {
     EXPECT_TRUE(r.out.ends_with("\n-1\nshowpage\n"));
 }
 
-// Every allocation of a run fails in turn, one per run: each run ends with
-// the one message and status, or completes with the whole document.
+// From the least address space the loader can start the binary in, up to
+// enough for the document: each run ends with the one message and status,
+// or with the whole document. Below some limit the runtime cannot set its
+// reserve for exceptions aside; status 127 is the loader's own failure.
+TEST_F(MemoryLimit, EveryLimitFromTheLoadersUpIsReportedOrCharted) {
+    int charted = 0, reported = 0;
+    for (int kib = 4000; kib <= 40000 && charted == 0; kib += 10) {
+        ProgramResult r = runInShell("ulimit -v " + std::to_string(kib) + " && exec \"$0\"");
+        ASSERT_EQ(r.signal, 0) << kib << " KiB";
+        if (r.status == 127 && reported == 0) continue;
+        if (r.status == 0) {
+            EXPECT_TRUE(r.out.ends_with("\n-1\nshowpage\n")) << kib << " KiB";
+            ++charted;
+        } else {
+            ASSERT_EQ(r.status, 12) << kib << " KiB: " << r.err;
+            EXPECT_EQ(r.err, "malloc error\n") << kib << " KiB";
+            ++reported;
+        }
+    }
+    EXPECT_GT(reported, 0);
+    EXPECT_EQ(charted, 1);
+}
+
+// Every allocation of a run fails in turn, one per run, alone or with every
+// later one: each run ends with the one message and status, or completes
+// with the whole document. Failing from the first is a start in a tight
+// address space, where the runtime has no reserve left to throw from.
 TEST_F(MemoryLimit, AnyFailedAllocationIsReportedNeverASignal) {
     const std::string shim = VOZIV_FAIL_ALLOC;
     // Indexed and sorted lists, a line longer than the reader's block.
@@ -139,15 +164,16 @@ TEST_F(MemoryLimit, AnyFailedAllocationIsReportedNeverASignal) {
     const long total = std::stol(readFile(countFile));
     ASSERT_GT(total, 20);
     for (long n = 1; n <= total; ++n) {
-        ProgramResult r = runProgram(
-            {"env", preload, "VOZIV_FAIL_ALLOCATION=" + std::to_string(n), vozivBinary(), "-sa"},
-            input);
-        ASSERT_EQ(r.signal, 0) << "allocation " << n << " of " << total;
-        if (r.status == 0) {
-            EXPECT_EQ(withoutDate(r.out), withoutDate(full.out)) << "allocation " << n;
-        } else {
-            EXPECT_EQ(r.status, 12) << "allocation " << n;
-            EXPECT_EQ(r.err, "malloc error\n") << "allocation " << n;
+        for (std::string failing : {"VOZIV_FAIL_ALLOCATION=", "VOZIV_FAIL_FROM_ALLOCATION="}) {
+            failing += std::to_string(n);
+            ProgramResult r = runProgram({"env", preload, failing, vozivBinary(), "-sa"}, input);
+            ASSERT_EQ(r.signal, 0) << failing << " of " << total;
+            if (r.status == 0) {
+                EXPECT_EQ(withoutDate(r.out), withoutDate(full.out)) << failing;
+            } else {
+                EXPECT_EQ(r.status, 12) << failing;
+                EXPECT_EQ(r.err, "malloc error\n") << failing;
+            }
         }
     }
 }

@@ -43,7 +43,8 @@ char* formatFill(char* at, const Fill& fill) {
 // chart shows none. The ellipsis is \274 in the standard fonts' encoding.
 void putLabel(const Block& block) {
     const Label& label = block.label;
-    const bool prologShows = block.depth < settings.ncols && block.height > settings.fontsize;
+    const bool prologShows =
+        block.depth < settings.ncols && tallerAsWritten(block.height, settings.fontsize);
     if ((prologShows && !label.shown) || label.text == LabelText::none) return;
     if (label.text != LabelText::sizeAlone) {
         putPsString(label.name);

@@ -181,9 +181,16 @@
     const c = p.b;
     const span = c.gathered ? largestGap(model, p) : p;
     p.text = null;
-    if (span.h <= model.fontsize) return;
+    if (!tallerThanText(span.h, model.fontsize)) return;
     p.baseline = span.y + (span.h + model.em) / 2;
     p.text = label(c, width);
+  }
+
+  // As the writer decides: a height within a hundredth of the font size is
+  // compared as the documents write it, to two decimals.
+  function tallerThanText(h, fontsize) {
+    if (Math.abs(h - fontsize) >= 0.01) return h > fontsize;
+    return +h.toFixed(2) > fontsize;
   }
 
   function largestGap(model, p) {
