@@ -1,19 +1,20 @@
 # Text written into the program's output that is code in another language
-# (the PostScript prolog, the SVG document's script) lives in files of that
-# language and is compiled in at build time:
+# (the PostScript prolog, the browser scripts and style) lives in files of
+# that language and is compiled in at build time:
 #
-#     voziv_embed(TARGET voziv_core FILE src/chart/svg/script.js SYMBOL svgScript CDATA)
+#     voziv_embed(TARGET voziv_core FILE src/chart/ps/prolog.ps SYMBOL prolog)
 #
 # generates a source file, added to TARGET, that defines
 #     extern const std::string_view voziv::<SYMBOL>;
-# holding the file's bytes. The file is converted again whenever it changes.
+# holding the file's bytes; with FILES instead of FILE, the bytes of several
+# files joined in that order. They are converted again whenever they change.
 # The build fails where the file holds a NUL byte, or, with CDATA (the text
 # goes inside <script><![CDATA[ ... ]]></script>), the three characters that
 # end the CDATA section or "</script" in any case, which ends the script
 # where the document is read as HTML.
 #
 # With HTML (the text goes inside a <script> or <style> element of an HTML
-# page) several FILES may be given, joined in that order; the build fails
+# page) the build fails
 # where they hold "</script", "</style" or "<!--" in any case, and the
 # generated file also defines
 #     extern const std::string_view voziv::<SYMBOL>Hash;

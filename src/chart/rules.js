@@ -1,8 +1,9 @@
 // The chart's rules as a browser repeats them: which blocks a view shows,
 // where, and their labels, as the C++ writer decides them for the printed
-// chart. They touch no document. Embedded before the script of a document,
-// they are the constant vozivRules; loaded by node, the tests hold them to
-// the chart cases (tests/chart_cases.txt).
+// chart. They touch no document. Embedded before the script of the SVG
+// document and of the HTML page, they are the constant vozivRules; loaded
+// by node, the tests hold both documents' views to the chart cases
+// (tests/chart_cases.txt).
 //
 // Never write the end tag of a script, the end of a CDATA section or the
 // start of an HTML comment here: the build refuses them.
@@ -50,6 +51,160 @@ const vozivRules = (function () {
     for (let k = 0; k < count; ++k) columns.push({x: depth * narrow + k * width, width});
     return columns;
   }
+
+  // As the writer decides: a height within a hundredth of the font size is
+  // compared as the documents write it, to two decimals.
+  function tallerThanText(h, fontsize) {
+    if (Math.abs(h - fontsize) >= 0.01) return h > fontsize;
+    return +h.toFixed(2) > fontsize;
+  }
+
+  // ------------------------------------------------- the SVG document's
+
+  // The drawing's figures, by a function from the root element's attribute
+  // names to their values.
+  function readFigures(attribute) {
+    const figure = (name) => parseFloat(attribute(name));
+    const W = figure('data-width'), H = figure('data-height');
+    const ncols = Math.max(1, Math.round(figure('data-columns')));
+    return {W, H, ncols, cellwidth: W / ncols, fontsize: figure('data-fontsize'),
+            em: figure('data-em'), minHeight: figure('data-min')};
+  }
+
+  // A block as its group has it: depth, size and classes (t: thin, m:
+  // gathered), and what zooms add.
+  function readBlock(depth, size, classes) {
+    const words = ' ' + classes + ' ';
+    return {index: 0, end: 0, depth: +depth, size: +size, span: +size,
+            thin: words.includes(' t '), gathered: words.includes(' m '),
+            parent: null, children: [], name: null, sizeText: null,
+            offset: 0, relY: 0, relH: 0, view: 0, plan: null};
+  }
+
+  // The name is the last part of the tooltip's path; the size text begins
+  // its second line.
+  function readTooltip(b, text) {
+    const lines = text.split('\n');
+    b.name = lines[0].slice(lines[0].lastIndexOf('/') + 1);
+    b.sizeText = (lines[1] || String(b.size)).split(' (')[0];
+  }
+
+  // Rebuilds the tree from the blocks in written order: a block comes right
+  // after its parent's line of ancestors, so a stack of open blocks gives
+  // its parent.
+  function linkBlocks(blocks) {
+    const open = [];
+    blocks.forEach((b, index) => {
+      b.index = index;
+      while (open.length && open[open.length - 1].depth >= b.depth) open.pop().end = index;
+      if (open.length) {
+        b.parent = open[open.length - 1];
+        b.parent.children.push(b);
+      }
+      open.push(b);
+    });
+    for (const b of open) b.end = blocks.length;
+  }
+
+  // Where each block lies in its parent and how much of it it spans, in the
+  // parent's size, as the writer lays them out: the drawn blocks from the
+  // top, the gathered block after them, and the thin blocks in the gathered
+  // block's span. Zooms work from these rather than from the written
+  // rectangles, whose rounding would show when a thin block fills the
+  // drawing.
+  function layOut(blocks) {
+    for (const parent of blocks) {
+      let drawn = 0;
+      for (const c of parent.children) {
+        if (c.thin || c.gathered) continue;
+        c.offset = drawn;
+        drawn += c.size;
+      }
+      let thin = drawn;
+      for (const c of parent.children) {
+        if (c.gathered) {
+          // Sizes rounded up (du -h) can add up to more than the parent's:
+          // the gathered block ends where the parent does.
+          c.offset = drawn;
+          c.span = Math.min(c.size, parent.size - drawn);
+        } else if (c.thin) {
+          c.offset = thin;
+          thin += c.size;
+        }
+      }
+    }
+  }
+
+  // What a zoom shows: the block and what lies in its span, or for a
+  // gathered block its span with the thin siblings laid out in it.
+  function zoomRoots(b) {
+    if (!b.gathered) return [b];
+    return [b].concat(b.parent.children.filter((s) => s.thin && !s.gathered));
+  }
+
+  // Which blocks a zoom into b shows, where, and their labels' texts:
+  // model holds the figures, the blocks and the count of views planned (a
+  // block placed in the latest has .view === model.view); label(block,
+  // width) gives the text of a label in a column that wide.
+  function planZoom(model, b, columns, label) {
+    const {H, minHeight, blocks} = model;
+    const plan = [];
+    for (let a = b.parent; a; a = a.parent) plan.push({b: a, y: 0, h: H});
+    const view = ++model.view;
+    for (const root of zoomRoots(b)) {
+      root.relY = (root.offset - b.offset) / b.span;
+      root.relH = root.span / b.span;
+      // Down the root's subtree, skipping what lies below a hidden block;
+      // rel* are shares of the drawing's height.
+      for (let i = root.index; i < root.end;) {
+        const c = blocks[i], p = c.parent;
+        if (c !== root) {
+          c.relY = p.relY + p.relH * c.offset / p.size;
+          c.relH = p.relH * c.span / p.size;
+        }
+        // Thin blocks of rounded-up sizes can lie past the parent's end:
+        // nothing is drawn below the drawing.
+        const h = Math.min(c.relH, 1 - c.relY) * H;
+        if (c.depth >= columns.length || !(h >= minHeight)) {
+          i = c.end;
+          continue;
+        }
+        c.view = view;
+        c.plan = {b: c, y: c.relY * H, h};
+        plan.push(c.plan);
+        ++i;
+      }
+    }
+    for (const p of plan) labelPlan(model, p, columns[p.b.depth].width, label);
+    return plan;
+  }
+
+  // The label's text and baseline, where the block is taller than the font
+  // size; a gathered block's goes in the largest part of its span that no
+  // thin sibling shown covers.
+  function labelPlan(model, p, width, label) {
+    const c = p.b;
+    const span = c.gathered ? largestGap(model, p) : p;
+    p.text = null;
+    if (!tallerThanText(span.h, model.fontsize)) return;
+    p.baseline = span.y + (span.h + model.em) / 2;
+    p.text = label(c, width);
+  }
+
+  function largestGap(model, p) {
+    const covers = p.b.parent.children
+        .filter((s) => s.thin && !s.gathered && s.view === model.view)
+        .map((s) => s.plan)
+        .sort((a, b) => a.y - b.y);
+    let best = {y: p.y, h: 0}, from = p.y;
+    for (const s of covers.concat({y: p.y + p.h, h: 0})) {
+      if (s.y - from > best.h) best = {y: from, h: s.y - from};
+      from = Math.max(from, s.y + s.h);
+    }
+    return best;
+  }
+
+  // ------------------------------------------------- the HTML page's
 
   // A size in bytes as du -h writes it: below 1024 the bytes, then one
   // decimal below 10 units and whole units from there, always rounded up.
@@ -199,12 +354,13 @@ const vozivRules = (function () {
     }
     for (const b of blocks) {
       b.text = null;
-      if (b.h > figures.fontsize) b.text = label(b, columns[b.column].width);
+      if (tallerThanText(b.h, figures.fontsize)) b.text = label(b, columns[b.column].width);
     }
     return blocks;
   }
 
-  return {fittingStart, fitLabel, columnsFor, humanSize, readTree, viewBlocks};
+  return {fittingStart, fitLabel, columnsFor, tallerThanText, readFigures, readBlock, readTooltip,
+          linkBlocks, layOut, planZoom, humanSize, readTree, viewBlocks};
 })();
 
 if (typeof module !== 'undefined') module.exports = vozivRules;

@@ -7,27 +7,23 @@ const globals = require('globals');
 module.exports = [
   js.configs.recommended,
   {
-    files: ['**/src/chart/svg/script.js'],
+    // The rules and the SVG document's script, which runs after them in one
+    // element and finds them as vozivRules; loaded by node for the tests,
+    // the rules hand themselves over through module.exports.
+    files: ['**/src/chart/rules.js', '**/src/chart/svg/script.js'],
     languageOptions: {
       ecmaVersion: 2017,
       sourceType: 'script',
-      // In the browser the script runs on its own; loaded by node for the
-      // tests, it hands them its rules through module.exports.
       globals: {...globals.browser, module: 'readonly'},
     },
   },
   {
-    // The page's rules, and its script, which runs after them in one
-    // element and finds them as vozivRules.
-    files: ['**/src/chart/rules.js', '**/src/chart/html/page.js'],
-    languageOptions: {
-      ecmaVersion: 2022,
-      sourceType: 'script',
-      globals: {...globals.browser, module: 'readonly'},
-    },
-  },
-  {
+    // The HTML page's script, after the same rules.
     files: ['**/src/chart/html/page.js'],
+    languageOptions: {ecmaVersion: 2022, sourceType: 'script', globals: globals.browser},
+  },
+  {
+    files: ['**/src/chart/html/page.js', '**/src/chart/svg/script.js'],
     languageOptions: {globals: {vozivRules: 'readonly'}},
   },
   {

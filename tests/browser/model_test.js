@@ -15,8 +15,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {test} = require('node:test');
 
-const rules = require('../../src/chart/svg/script.js');
-const pageRules = require('../../src/chart/rules.js');
+const rules = require('../../src/chart/rules.js');
+const pageRules = rules;
 
 const voziv = process.env.VOZIV_BINARY;
 const casesFile = process.env.VOZIV_CASES || path.join(__dirname, '..', 'chart_cases.txt');
