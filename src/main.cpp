@@ -1,5 +1,5 @@
 // voziv: charts du's output as a PostScript page or EPS figure, or as an
-// SVG document for a web browser.
+// SVG document or an HTML page for a web browser.
 //
 //     du -k /usr/share | voziv > usage.ps
 
@@ -11,6 +11,7 @@
 #include <new>
 #include <string_view>
 
+#include "chart/html/document.hpp"
 #include "chart/output.hpp"
 #include "chart/ps/document.hpp"
 #include "chart/svg/document.hpp"
@@ -44,7 +45,17 @@ void run(int argc, char** argv) {
         // before anything is written.
         if (settings.colours == ColourScheme::diff) readEarlierScan(settings.diffFile);
         hintAtTerminal();
-        settings.format == OutputFormat::svg ? writeSvg() : writePage();
+        switch (settings.format) {
+            case OutputFormat::svg:
+                writeSvg();
+                break;
+            case OutputFormat::html:
+                writeHtml();
+                break;
+            case OutputFormat::postscript:
+                writePage();
+                break;
+        }
     }
     flushOutput();
 }

@@ -38,6 +38,8 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
         {{"-land", "-port"}, [](Settings&) {}},
         {{"-svg", "-sa"},
          [](Settings& s) { s.format = OutputFormat::svg, s.order = SiblingOrder::byName; }},
+        {{"-svg", "-html"}, [](Settings& s) { s.format = OutputFormat::html; }},
+        {{"-html", "-svg"}, [](Settings& s) { s.format = OutputFormat::svg; }},
         {{"-ncols", "5", "-land"}, [](Settings& s) { s.mode = M::Landscape, s.ncols = 10; }},
         {{"-land", "-ncols", "5"}, [](Settings& s) { s.mode = M::Landscape, s.ncols = 5; }},
         {{"-a3"}, [](Settings& s) { s.paperWidth = 841.889764, s.paperHeight = 1190.55118; }},

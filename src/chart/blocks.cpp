@@ -220,12 +220,16 @@ BlockRules blockRules(const Frame& frame) {
 }  // namespace
 
 double minHeight() {
-    const bool zooms = settings.format == OutputFormat::svg;
+    const bool zooms = settings.format != OutputFormat::postscript;
     return zooms && !settings.minHeightGiven ? svgDefaultMinHeight : settings.minHeight;
 }
 
 BlockWalk chartBlocks(const Frame& frame) {
     return startBlocks(blockRules(frame), &frame);
+}
+
+BlockWalk blocksWith(const BlockRules& rules, const Frame* frame) {
+    return startBlocks(rules, frame);
 }
 
 }  // namespace voziv

@@ -94,11 +94,15 @@ struct BlockWalk {
 };
 
 // The height below which blocks are gathered: -min's, or by default none
-// on the page and a point in the SVG document.
+// on the page and a point in the documents that zoom.
 double minHeight();
 
 // The walk over the chart's blocks, each described for a reader.
 BlockWalk chartBlocks(const Frame& frame);
+
+// A walk with rules of the caller's own; with a frame, each block is
+// described for a reader.
+BlockWalk blocksWith(const BlockRules& rules, const Frame* frame);
 
 // The next block into block; false once the walk is over. The block's
 // label may point into the block itself: it is read where it is written.

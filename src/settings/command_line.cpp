@@ -41,6 +41,7 @@ const char* const usageText[] = {
     "  -ncols num  ... number of columns",
     "  -eps w h    ... output an epsfile contained in BoundingBox:0 0 w h",
     "  -svg        ... output an SVG document for a web browser",
+    "  -html       ... output an HTML page: the whole tree, to zoom and search",
     "  -min size   ... gather the blocks lower than size points",
     "  -fit        ... shorten names so that labels stay in their cells",
     "  -unit num   ... bytes per count: sizes in labels as du -h writes them",
@@ -164,6 +165,7 @@ constexpr OptionWord optionWords[] = {
          settings.mode = PageMode::Eps;
      }},
     {"-svg", 0, [](const char* const*) { settings.format = OutputFormat::svg; }},
+    {"-html", 0, [](const char* const*) { settings.format = OutputFormat::html; }},
     {"-min", 1, setMinHeight},
     {"-fit", 0, [](const char* const*) { settings.fit = true; }},
     {"-unit", 1, setUnit},

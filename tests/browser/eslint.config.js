@@ -1,4 +1,4 @@
-// The lint of the SVG document's script and of the tests that drive it:
+// The lint of the browser scripts and of the tests that drive them:
 // ESLint's recommended rules, with the globals of where each runs.
 'use strict';
 const js = require('@eslint/js');
@@ -7,14 +7,24 @@ const globals = require('globals');
 module.exports = [
   js.configs.recommended,
   {
-    files: ['**/src/chart/svg/script.js'],
+    // The rules and the SVG document's script, which runs after them in one
+    // element and finds them as vozivRules; loaded by node for the tests,
+    // the rules hand themselves over through module.exports.
+    files: ['**/src/chart/rules.js', '**/src/chart/svg/script.js'],
     languageOptions: {
       ecmaVersion: 2017,
       sourceType: 'script',
-      // In the browser the script runs on its own; loaded by node for the
-      // tests, it hands them its rules through module.exports.
       globals: {...globals.browser, module: 'readonly'},
     },
+  },
+  {
+    // The HTML page's script, after the same rules.
+    files: ['**/src/chart/html/page.js'],
+    languageOptions: {ecmaVersion: 2022, sourceType: 'script', globals: globals.browser},
+  },
+  {
+    files: ['**/src/chart/html/page.js', '**/src/chart/svg/script.js'],
+    languageOptions: {globals: {vozivRules: 'readonly'}},
   },
   {
     // The tests run in node and hand functions to the page to run there.

@@ -1,9 +1,11 @@
-// The SVG script's own rules held to the chart cases (tests/chart_cases.txt)
-// in node, no browser: for each case, voziv writes the document; the
+// The browser scripts' rules held to the chart cases (tests/chart_cases.txt)
+// in node, no browser: for each case, voziv writes the SVG document; the
 // script's rules read its figures and blocks and lay out the view of the
 // chart root (columns, offsets and spans, -min, the label threshold, label
 // fitting with Courier's widths); that view, and the blocks and labels the
-// document itself draws, must be the case's.
+// document itself draws, must be the case's. And voziv writes the HTML
+// page; the page's rules read the whole tree it carries and lay out the
+// chart root's view in the case's figures, which must again be the case's.
 //
 //   VOZIV_BINARY=/path/to/voziv node --test model_test.js
 'use strict';
@@ -13,7 +15,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {test} = require('node:test');
 
-const rules = require('../../src/chart/svg/script.js');
+const rules = require('../../src/chart/rules.js');
+const pageRules = rules;
 
 const voziv = process.env.VOZIV_BINARY;
 const casesFile = process.env.VOZIV_CASES || path.join(__dirname, '..', 'chart_cases.txt');
@@ -131,5 +134,39 @@ for (const c of cases) {
     // The document's figures are rounded too: the top edge to the hundredth
     // as measured down from the drawing's top.
     compare(drawn, c.blocks, 0.01, 'the blocks the document draws');
+  });
+}
+
+// The page's figures in points, as the printed chart has them, and its
+// tree; the names with the page's escapes undone.
+function readPage(html) {
+  const element = (id) => new RegExp(`<script type="[^"]*" id="${id}">([^]*?)</script>`).exec(html)[1];
+  const figures = JSON.parse(element('figures'));
+  const data = JSON.parse(element('numbers'));
+  const names = element('names').split('\n').map((n) => n.replace(/\\([\\l])/g, (m, c) => (c === 'l' ? '<' : '\\')));
+  return {figures, data, names, tree: pageRules.readTree(data.nodes)};
+}
+
+function pageRootView({figures, data, names, tree}) {
+  const fontsize = figures.fontsize;
+  const px = {W: figures.width, H: figures.height, fontsize, em: figures.capHeight * fontsize / 1000,
+              cellwidth: figures.width / figures.columns, minHeight: figures.min};
+  const width = courierWidth(fontsize);
+  const sizeText = (b) => (b.node >= 0 && data.exact[b.node]) ||
+      (figures.inBytes ? pageRules.humanSize(b.size) : String(b.size));
+  const label = (b, cell) => pageRules.fitLabel(b.node < 0 ? `${b.gathered} more` : names[b.node],
+                                                sizeText(b), cell, px.em, width);
+  const view = {node: 0, upTo: null, base: 0};
+  return pageRules.viewBlocks(tree, view, px, pageRules.columnsFor(px, 0), label)
+      .map((b) => ({depth: b.depth, top: px.H - b.y, height: b.h, label: b.text || '-'}));
+}
+
+for (const c of cases) {
+  test(`page: ${c.name}`, () => {
+    const run = spawnSync(voziv, ['-html', ...c.args], {input: c.input.join(''), encoding: 'utf8'});
+    assert.equal(run.status, 0, run.stderr);
+    const page = readPage(run.stdout);
+    assert.equal(page.tree.count, page.names.length - 1, 'a name for every node');
+    compare(pageRootView(page), c.blocks, 0.005, "the page's view of the chart root");
   });
 }

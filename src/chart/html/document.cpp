@@ -1,0 +1,167 @@
+#include "chart/html/document.hpp"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "chart/blocks.hpp"
+#include "chart/colour.hpp"
+#include "chart/font_metrics.hpp"
+#include "chart/frame.hpp"
+#include "chart/html/data.hpp"
+#include "chart/output.hpp"
+#include "chart/svg/text.hpp"
+#include "settings/settings.hpp"
+#include "tree/node.hpp"
+
+namespace voziv {
+
+// page.css, and rules.js with page.js, and the hashes that the page's
+// Content-Security-Policy allows them by.
+extern const std::string_view pageStyle;
+extern const std::string_view pageStyleHash;
+extern const std::string_view pageScript;
+extern const std::string_view pageScriptHash;
+
+namespace {
+
+std::string htmlText(std::string_view bytes) {
+    std::string shown;
+    appendDisplayText(shown, bytes);
+    std::string escaped;
+    appendXml(escaped, shown);
+    return escaped;
+}
+
+// Nothing runs or loads but the page's own script and style.
+void putHead(const Frame& frame) {
+    putLine("<!DOCTYPE html>");
+    putLine("<html lang=\"en\">");
+    putLine("<head>");
+    putLine("<meta charset=\"utf-8\">");
+    putLine("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    putBytes(
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "script-src '");
+    putBytes(pageScriptHash);
+    putBytes("'; style-src '");
+    putBytes(pageStyleHash);
+    putLine("'; base-uri 'none'; form-action 'none'\">");
+    putLine("<meta name=\"color-scheme\" content=\"light dark\">");
+    putBytes("<title>");
+    putBytes(htmlText(frame.title));
+    putLine("</title>");
+    putBytes("<style>");
+    putBytes(pageStyle);
+    putLine("</style>");
+    putLine("</head>");
+}
+
+// The page's parts, filled by its script: the heading and the trail of the
+// view, the search, the chart, and the details of the block in hand.
+void putBody(const Frame& frame) {
+    putLine("<body>");
+    putLine("<header id=\"top\">");
+    putBytes("<div id=\"titles\"><h1 id=\"heading\">");
+    putBytes(htmlText(frame.title));
+    putBytes("</h1><p id=\"date\">");
+    putBytes(std::string_view(frame.date).substr(0, 24));
+    putLine("</p></div>");
+    putLine("<nav id=\"crumbs\" aria-label=\"Zoomed into\"><ol id=\"trail\"></ol></nav>");
+    putLine(
+        "<div id=\"find\" role=\"search\"><label for=\"query\">Search names</label> "
+        "<input id=\"query\" type=\"search\" placeholder=\"Search names ( / )\" "
+        "autocomplete=\"off\" spellcheck=\"false\" aria-controls=\"matches\"> "
+        "<output id=\"found\" for=\"query\"></output></div>");
+    putLine("<p id=\"note\" hidden></p>");
+    putLine("</header>");
+    putLine("<main id=\"main\">");
+    putLine("<div id=\"chart\" role=\"tree\" aria-describedby=\"about\"></div>");
+    putLine(
+        "<section id=\"matches\" aria-label=\"Matches\" hidden><ol id=\"matchList\"></ol>"
+        "</section>");
+    putLine("<p id=\"about\" class=\"unseen\"></p>");
+    putLine("<p id=\"live\" class=\"unseen\" aria-live=\"polite\"></p>");
+    putLine(
+        "<noscript><p>The chart is drawn by the page's own script: allow scripts to see "
+        "it.</p></noscript>");
+    putLine("</main>");
+    putLine("<footer id=\"details\" aria-label=\"Details\"></footer>");
+}
+
+void putField(std::string& out, const char* name, double value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    char text[widestFixed];
+    out.append(text, formatFixed(text, value, 6));
+}
+
+void putTextField(std::string& out, const char* name, std::string_view text) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    appendJsonString(out, text);
+}
+
+// What the script needs beyond the tree: the chart's figures in points,
+// the font, the fills that are no node's, and what the budget left out.
+void putFigures(const Frame& frame, const PageTree& tree) {
+    std::string out = "{\"version\":1";
+    std::string path;
+    appendDisplayText(path, frame.path.empty() ? nodeName(usageTree.root) : frame.path);
+    putTextField(out, "path", path);
+    putField(out, "width", frame.area.width);
+    putField(out, "height", frame.area.height);
+    putField(out, "columns", settings.ncols);
+    putField(out, "fontsize", std::fabs(settings.fontsize));
+    putField(out, "capHeight", frame.font->capHeight);
+    putTextField(out, "fontFamily", frame.font->cssFamily);
+    putTextField(out, "fontWeight", frame.font->cssWeight);
+    putTextField(out, "fontStyle", frame.font->cssStyle);
+    putField(out, "min", minHeight());
+    out += ",\"inBytes\":";
+    out += usageTree.inBytes ? "true" : "false";
+    std::string colour;
+    appendColour(colour, backgroundFill);
+    putTextField(out, "background", colour);
+    colour.clear();
+    appendColour(colour, gatheredFill);
+    putTextField(out, "gathered", colour);
+    putField(out, "nodes", static_cast<double>(tree.nodes));
+    putField(out, "leftOut", static_cast<double>(tree.leftOut));
+    putField(out, "leftOutShare", tree.leftOutShare);
+    out += '}';
+    putBytes("<script type=\"application/json\" id=\"figures\">");
+    putBytes(out);
+    putLine("</script>");
+}
+
+void putData(const Frame& frame, const PageTree& tree) {
+    putFigures(frame, tree);
+    putBytes("<script type=\"text/plain\" id=\"names\">");
+    putPageNames(tree);
+    putLine("</script>");
+    putBytes("<script type=\"application/json\" id=\"numbers\">");
+    putPageNumbers(frame, tree);
+    putLine("</script>");
+}
+
+}  // namespace
+
+// The input is read first: the head names the chart root already.
+void writeHtml() {
+    Frame frame = chartFrame();
+    readChart(frame);
+    const PageTree tree = planPageTree(frame);
+    putHead(frame);
+    putBody(frame);
+    putData(frame, tree);
+    putBytes("<script>");
+    putBytes(pageScript);
+    putLine("</script>");
+    putLine("</body>");
+    putLine("</html>");
+}
+
+}  // namespace voziv

@@ -1,0 +1,395 @@
+// The HTML page proved in Chromium: it fills windows from a phone to a
+// large screen, the keyboard reaches and moves through the chart, zooms
+// live in the URL and in the history, axe-core finds no serious fault,
+// the search reaches a directory deeper than the columns, names stay text,
+// a tree beyond the budget keeps its largest, and print gives one sheet.
+//
+//   node --test html_test.js   (VOZIV_BINARY names the built voziv)
+//
+// Exits 77 (skipped) where the npm packages or Chromium are missing, unless
+// CI is set.
+'use strict';
+const assert = require('node:assert/strict');
+const {spawnSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const here = __dirname;
+const chromium = process.env.VOZIV_CHROMIUM || '/usr/bin/chromium';
+const voziv = path.resolve(process.argv[2] || process.env.VOZIV_BINARY || '');
+
+function skip(reason) {
+  if (process.env.CI) {
+    console.error(`browser tests cannot run on CI: ${reason}`);
+    process.exit(1);
+  }
+  console.log(`SKIP: ${reason}`);
+  process.exit(77);
+}
+for (const module of ['puppeteer-core', 'axe-core']) {
+  if (!fs.existsSync(path.join(here, 'node_modules', module))) {
+    skip(`no ${module}: run npm ci in tests/browser`);
+  }
+}
+if (!fs.existsSync(chromium)) skip(`no Chromium at ${chromium}`);
+if (!fs.existsSync(voziv)) {
+  console.error('usage: node html_test.js /path/to/voziv');
+  process.exit(2);
+}
+
+const {test, before, after} = require('node:test');
+const puppeteer = require('puppeteer-core');
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'voziv-html-'));
+let browser;
+let serial = 0;
+
+// ---------------------------------------------------------------- inputs
+
+function node(name, size, children = []) {
+  return {name, size, children};
+}
+// du's order, children before their parent, without recursion.
+function duText(tree) {
+  const lines = [];
+  const stack = [{n: tree, prefix: '', done: false}];
+  while (stack.length) {
+    const top = stack.pop();
+    const p = top.prefix + top.n.name;
+    if (top.done) {
+      lines.push(`${top.n.size}\t${p}`);
+      continue;
+    }
+    stack.push({...top, done: true});
+    for (const c of top.n.children) stack.push({n: c, prefix: p + '/', done: false});
+  }
+  return lines.join('\n') + '\n';
+}
+// A chain deeper than the columns whose last link is the needle, many
+// small siblings (gathered), names in mixed case.
+function chain(depth, size) {
+  if (depth === 0) return [node('Needle_deep', Math.round(size * 0.5))];
+  return [node(`Level${10 - depth}`, Math.round(size * 0.7), chain(depth - 1, size * 0.7)),
+          node(`side${10 - depth}`, Math.round(size * 0.2))];
+}
+const sample = node('proj', 100000, [
+  node('src', 46000, chain(9, 46000)),
+  node('docs', 21000, Array.from({length: 40}, (_, k) => node(`page${k}`, Math.round(7000 * 0.8 ** k) + 1))),
+  node('build', 15000, [node('obj', 9000, [node('x', 5000), node('y', 3000)]), node('bin', 5000)]),
+  node('lib', 12000),
+  ...Array.from({length: 30}, (_, k) => node(`note${k}`, 10 + k)),
+]);
+
+function run(args, input) {
+  return spawnSync(voziv, args, {input, maxBuffer: 1 << 30});
+}
+function pageFile(args, input) {
+  const r = run(['-html', ...args], input);
+  assert.equal(r.status, 0, r.stderr.toString());
+  const file = path.join(work, `page${serial++}.html`);
+  fs.writeFileSync(file, r.stdout);
+  return file;
+}
+
+// ---------------------------------------------------------------- browser
+
+// A page with every complaint it makes recorded: console errors and
+// warnings, uncaught errors, dialogs (which are dismissed).
+async function open(file, viewport = {width: 1280, height: 800}, hash = '') {
+  const page = await browser.newPage();
+  const complaints = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warn') complaints.push(m.text());
+  });
+  page.on('pageerror', (e) => complaints.push(e.message));
+  page.on('dialog', async (d) => {
+    complaints.push(`dialog: ${d.message()}`);
+    await d.dismiss();
+  });
+  await page.setViewport(viewport);
+  await page.goto(`file://${file}${hash}`);
+  await page.waitForSelector('#chart > .b');
+  return {page, complaints};
+}
+
+const chartState = () => ({
+  heading: document.getElementById('heading').textContent,
+  hash: location.hash,
+  labels: [...document.querySelectorAll('#chart > .b')].map((e) => e.getAttribute('aria-label')),
+});
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(work, 'profile')}`],
+  });
+});
+after(async () => {
+  if (browser) await browser.close();
+  fs.rmSync(work, {recursive: true, force: true});
+});
+
+// ---------------------------------------------------------------- tests
+
+const screens = [
+  {width: 1280, height: 800},
+  {width: 1920, height: 1080},
+  {width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3},
+];
+
+test('the page fills every window without scrolling, labels at 10 px or more', async () => {
+  const file = pageFile(['-color'], duText(sample));
+  const columns = [];
+  for (const screen of screens) {
+    const {page, complaints} = await open(file, screen);
+    const seen = await page.evaluate(() => {
+      const root = document.documentElement;
+      const chart = document.getElementById('chart').getBoundingClientRect();
+      const blocks = [...document.querySelectorAll('#chart > .b')];
+      const box = (e) => e.getBoundingClientRect();
+      return {
+        layoutWidth: root.clientWidth, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
+        innerWidth, innerHeight, chart: {left: chart.left, right: chart.right, bottom: chart.bottom, width: chart.width},
+        fonts: blocks.filter((e) => e.textContent).map((e) => parseFloat(getComputedStyle(e).fontSize)),
+        outside: blocks.filter((e) => box(e).right > chart.right + 1 || box(e).bottom > chart.bottom + 1).length,
+        columns: new Set(blocks.map((e) => Math.round(box(e).left))).size,
+      };
+    });
+    const what = `${screen.width}x${screen.height}`;
+    assert.equal(seen.layoutWidth, screen.width, `${what}: laid out at its own width`);
+    assert.ok(seen.scrollWidth <= seen.innerWidth && seen.scrollHeight <= seen.innerHeight, `${what}: scrolls`);
+    assert.ok(seen.chart.width >= 0.85 * screen.width, `${what}: chart ${seen.chart.width} px wide`);
+    assert.ok(seen.chart.bottom <= screen.height, `${what}: chart below the fold`);
+    assert.ok(seen.fonts.length >= 5, `${what}: only ${seen.fonts.length} labels`);
+    assert.ok(Math.min(...seen.fonts) >= 10, `${what}: a label at ${Math.min(...seen.fonts)} px`);
+    assert.equal(seen.outside, 0, `${what}: blocks outside the chart`);
+    columns.push(seen.columns);
+    // Laid out again when the window changes.
+    await page.setViewport({...screen, width: screen.width === 390 ? 800 : 400});
+    await page.waitForFunction((n) => new Set([...document.querySelectorAll('#chart > .b')]
+      .map((e) => Math.round(e.getBoundingClientRect().left))).size !== n, {}, seen.columns);
+    assert.deepEqual(complaints, []);
+    await page.close();
+  }
+  assert.ok(columns[2] < columns[0], `the phone shows ${columns[2]} columns, the desktop ${columns[0]}`);
+});
+
+test('keyboard: Tab reaches the chart, arrows move, Enter zooms into the URL, Back steps out', async () => {
+  const file = pageFile([], duText(sample));
+  const {page, complaints} = await open(file);
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return {block: e.matches('#chart > .b'), level: +e.getAttribute('aria-level'),
+            name: e.getAttribute('aria-label'),
+            outline: getComputedStyle(e).boxShadow !== 'none' || getComputedStyle(e).outlineStyle !== 'none'};
+  });
+  let at;
+  for (let k = 0; k < 10; ++k) {
+    await page.keyboard.press('Tab');
+    at = await focused();
+    if (at.block) break;
+  }
+  assert.ok(at.block && at.outline, 'Tab reaches a block, its focus visible');
+  assert.equal(at.level, 1);
+  await page.keyboard.press('ArrowRight');
+  const child = await focused();
+  assert.equal(child.level, 2, 'ArrowRight goes to the first child');
+  assert.match(child.name, /^src, /);
+  await page.keyboard.press('ArrowDown');
+  const sibling = await focused();
+  assert.equal(sibling.level, 2);
+  assert.match(sibling.name, /^docs, /, 'ArrowDown goes to the next sibling');
+  await page.keyboard.press('ArrowUp');
+  assert.match((await focused()).name, /^src, /);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => location.hash.includes('z=src'));
+  const zoomed = await page.evaluate(chartState);
+  assert.match(zoomed.heading, /proj\/src$/);
+  assert.ok((await focused()).block, 'the focus stays in the chart');
+  const trail = await page.$$eval('#trail a', (links) => links.map((a) => a.textContent));
+  assert.deepEqual(trail, ['proj', 'src']);
+
+  const again = await open(file, {width: 1280, height: 800}, zoomed.hash);
+  assert.deepEqual(await again.page.evaluate(chartState), zoomed, 'the link opens the same view');
+  await again.page.close();
+
+  await page.goBack();
+  await page.waitForFunction(() => location.hash === '');
+  const back = await page.evaluate(chartState);
+  assert.ok(page.url().startsWith('file://'), 'still on the page');
+  assert.match(back.heading, /^The number of disk blocks used at/);
+  await page.goForward();
+  await page.waitForFunction(() => location.hash.includes('z=src'));
+  await page.focus('#chart > .b[tabindex="0"]');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => location.hash === '');
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
+
+test('axe-core finds no serious or critical violation', async () => {
+  const file = pageFile(['-color'], duText(sample));
+  const {page, complaints} = await open(file, screens[0], '#z=src&q=page');
+  await page.evaluate(axeSource);
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    const result = await page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
+    const serious = result.violations.filter((v) => ['serious', 'critical'].includes(v.impact))
+        .map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
+    assert.deepEqual(serious, [], `${scheme}: violations`);
+  }
+  const roles = await page.evaluate(() => {
+    const chart = document.getElementById('chart');
+    const item = chart.querySelector('.b');
+    return {role: chart.getAttribute('role'), name: chart.getAttribute('aria-label'),
+            description: document.getElementById(chart.getAttribute('aria-describedby')).textContent,
+            item: ['role', 'aria-level', 'aria-setsize', 'aria-posinset', 'aria-label'].map((a) => item.getAttribute(a))};
+  });
+  assert.equal(roles.role, 'tree');
+  assert.match(roles.name, /proj\/src/);
+  assert.match(roles.description, /100000/);
+  assert.ok(roles.item.every((v) => v), `a tree item without ${roles.item}`);
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
+
+test('a search finds a directory deeper than the columns; its link zooms to it', async () => {
+  const file = pageFile([], duText(sample));
+  const {page, complaints} = await open(file);
+  assert.equal(await page.$$eval('#chart > .b', (b) => b.filter((e) => e.getAttribute('aria-label').startsWith('Needle')).length), 0);
+  await page.keyboard.press('/');
+  await page.keyboard.type('NEEDLE');
+  await page.waitForSelector('#matchList a');
+  assert.match(await page.$eval('#found', (e) => e.textContent), /^1 match/);
+  assert.match(await page.$eval('#live', (e) => e.textContent), /1 match/);
+  await page.click('#matchList a');
+  await page.waitForFunction(() => location.hash.includes('Needle_deep'));
+  const state = await page.evaluate(chartState);
+  assert.ok(state.labels.some((l) => l.startsWith('Needle_deep, ')), 'the match is drawn');
+  assert.match(state.hash, /q=NEEDLE/);
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
+
+test('gathered blocks zoom to what they stand for; on touch a tap shows details, a second zooms', async () => {
+  const file = pageFile([], duText(sample));
+  const {page, complaints} = await open(file, screens[2]);
+  const more = await page.$('#chart > .b.m');
+  assert.ok(more, 'a gathered block');
+  await more.tap();
+  assert.match(await page.$eval('#details', (e) => e.textContent), /too small to draw here/);
+  assert.equal(await page.evaluate(() => location.hash), '', 'one tap does not zoom');
+  await more.tap();
+  await page.waitForFunction(() => location.hash.includes('m='));
+  const labels = (await page.evaluate(chartState)).labels;
+  assert.ok(labels.some((l) => /^note\d+, /.test(l)), 'the small entries are drawn');
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
+
+// No name holds a slash: it would part the path. The root's path does,
+// and closes a script element where the page names it unescaped.
+const hostileRoot = 'p</script><script>alert(4)</q';
+const hostile = ['<script>alert(1)', '\\u003cscript\\l>alert(2)', '<!--<script>', 'a&amp;b',
+                 'q"uo\'te', 'bad\xff\xfeutf8', 'ctl\x01\x1b[31m', '<img src=x onerror=alert(3)>',
+                 'back\\slash\\l', '%2F#z=&q=', '\xc3\xa9t\xc3\xa9'];
+
+test('names that look like markup stay text and run nothing', async () => {
+  const lines = hostile.map((name, k) => Buffer.concat([
+    Buffer.from(`${1000 - 50 * k}\t${hostileRoot}/`), Buffer.from(name, 'latin1'), Buffer.from('\n')]));
+  const file = pageFile([], Buffer.concat([...lines, Buffer.from(`20000\t${hostileRoot}\n`)]));
+  const {page, complaints} = await open(file);
+  assert.match(await page.$eval('#heading', (e) => e.textContent), / p<\/script><script>alert\(4\)<\/q$/);
+  const seen = await page.evaluate(() => ({
+    scripts: document.scripts.length,
+    elements: [...new Set([...document.querySelectorAll('*')].map((e) => e.localName))].sort(),
+    labels: [...document.querySelectorAll('#chart > .b')].map((e) => e.getAttribute('aria-label')),
+  }));
+  assert.equal(seen.scripts, 4, 'the page\'s own scripts alone');
+  assert.deepEqual(seen.elements.filter((e) => !['a', 'body', 'canvas', 'dd', 'div', 'dl', 'dt', 'footer',
+    'h1', 'head', 'header', 'html', 'input', 'label', 'li', 'main', 'meta', 'nav', 'noscript', 'ol', 'output',
+    'p', 'script', 'section', 'style', 'title'].includes(e)), []);
+  const shown = hostile.map((n) => n.replace('\xff\xfe', '\\xff\\xfe').replace('\x01\x1b', '\\x01\\x1b')
+                                  .replace('\xc3\xa9t\xc3\xa9', '\u00e9t\u00e9'));
+  for (const name of shown) {
+    assert.ok(seen.labels.some((l) => l.startsWith(`${name}, `)), `${name} not shown as text`);
+  }
+  // Each zooms and comes back through its URL.
+  for (const name of shown.slice(0, 4)) {
+    await page.evaluate((n) => [...document.querySelectorAll('#chart > .b')]
+      .find((e) => e.getAttribute('aria-label').startsWith(n + ', ')).click(), name);
+    await page.waitForFunction((n) => document.getElementById('heading').textContent.endsWith('/' + n), {}, name);
+    const state = await page.evaluate(chartState);
+    const again = await open(file, screens[0], state.hash);
+    assert.equal((await again.page.evaluate(chartState)).heading, state.heading);
+    await again.page.close();
+    await page.goBack();
+  }
+  await page.keyboard.press('/');
+  await page.keyboard.type('<script');
+  await page.waitForSelector('#matchList a');
+  assert.match(await page.$eval('#found', (e) => e.textContent), /^2 matches/);
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
+
+test('every input of the corpus gives a page that opens without a complaint', async () => {
+  const corpus = path.join(here, '..', '..', 'fuzz', 'corpus', 'document');
+  const inputs = fs.readdirSync(corpus).sort().map((f) => fs.readFileSync(path.join(corpus, f)));
+  const optionSets = [['-color', '-sa'], ['-min', '0', '-unit', '1024', '-ncols', '3', '-fs', '-12']];
+  let opened = 0;
+  for (const [k, input] of inputs.entries()) {
+    const args = optionSets[k % optionSets.length];
+    const r = run(['-html', ...args], input);
+    if (r.status !== 0) {
+      assert.equal(r.stdout.length, 0, 'a failed run wrote a page');
+      continue;
+    }
+    if (k % 8 !== 0) continue;
+    const file = path.join(work, `corpus${k}.html`);
+    fs.writeFileSync(file, r.stdout);
+    const {page, complaints} = await open(file);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(complaints, [], `corpus input ${k}`);
+    await page.close();
+    ++opened;
+  }
+  assert.ok(opened >= 20, `only ${opened} pages opened`);
+});
+
+test('a tree beyond the budget keeps its largest and says what it left out', async () => {
+  // 180,000 directories with names of 220 bytes: some 40 MB of names.
+  const lines = [];
+  const filler = 'n'.repeat(212);
+  for (let k = 0; k < 180000; ++k) lines.push(`${1 + (k % 1000)}\ttop/d${k % 300}/${filler}${String(k).padStart(8, '0')}`);
+  for (let k = 0; k < 300; ++k) lines.push(`${600 * 501 + k}\ttop/d${k}`);
+  lines.push(`${300 * 600 * 502}\ttop`);
+  const file = pageFile([], lines.join('\n') + '\n');
+  const size = fs.statSync(file).size;
+  assert.ok(size <= 40e6, `the page is ${size} bytes`);
+  const {page, complaints} = await open(file);
+  const noteText = await page.$eval('#note', (e) => (e.hidden ? '' : e.textContent));
+  assert.match(noteText, /^This page leaves out \d+ of 180301 entries/);
+  const count = await page.evaluate(() => document.getElementById('names').textContent.split('\n').length - 1);
+  assert.ok(count > 300 && count < 180301, `${count} entries kept`);
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
+
+test('print gives the chart on one sheet', async () => {
+  const file = pageFile(['-color'], duText(sample));
+  const {page, complaints} = await open(file);
+  const pdf = path.join(work, 'print.pdf');
+  await page.pdf({path: pdf, preferCSSPageSize: true, printBackground: false});
+  const count = spawnSync('gs', ['-q', '-dNODISPLAY', '-dNOSAFER', '-c',
+                                 `(${pdf}) (r) file runpdfbegin pdfpagecount = quit`], {encoding: 'utf8'});
+  assert.equal(count.status, 0, count.stderr);
+  assert.equal(count.stdout.trim(), '1');
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
