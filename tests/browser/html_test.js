@@ -206,7 +206,7 @@ test('keyboard: Tab reaches the chart, arrows move, Enter zooms into the URL, Ba
   await page.keyboard.press('ArrowUp');
   assert.match((await focused()).name, /^src, /);
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => location.hash.includes('z=src'));
+  await page.waitForFunction(() => /proj\/src$/.test(document.getElementById('heading').textContent));
   const zoomed = await page.evaluate(chartState);
   assert.match(zoomed.heading, /proj\/src$/);
   assert.ok((await focused()).block, 'the focus stays in the chart');
@@ -218,7 +218,7 @@ test('keyboard: Tab reaches the chart, arrows move, Enter zooms into the URL, Ba
   await again.page.close();
 
   await page.goBack();
-  await page.waitForFunction(() => location.hash === '');
+  await page.waitForFunction(() => /^The number/.test(document.getElementById('heading').textContent));
   const back = await page.evaluate(chartState);
   assert.ok(page.url().startsWith('file://'), 'still on the page');
   assert.match(back.heading, /^The number of disk blocks used at/);
@@ -268,6 +268,8 @@ test('a search finds a directory deeper than the columns; its link zooms to it',
   assert.match(await page.$eval('#live', (e) => e.textContent), /1 match/);
   await page.click('#matchList a');
   await page.waitForFunction(() => location.hash.includes('Needle_deep'));
+  await page.waitForFunction(() => [...document.querySelectorAll('#chart > .b')]
+      .some((e) => e.getAttribute('aria-label').startsWith('Needle_deep, ')), {timeout: 5000}).catch(() => {});
   const state = await page.evaluate(chartState);
   assert.ok(state.labels.some((l) => l.startsWith('Needle_deep, ')), 'the match is drawn');
   assert.match(state.hash, /q=NEEDLE/);
@@ -285,6 +287,9 @@ test('gathered blocks zoom to what they stand for; on touch a tap shows details,
   assert.equal(await page.evaluate(() => location.hash), '', 'one tap does not zoom');
   await more.tap();
   await page.waitForFunction(() => location.hash.includes('m='));
+  // The URL changes first; the view is drawn when the page hears of it.
+  await page.waitForFunction(() => [...document.querySelectorAll('#chart > .b')]
+      .some((e) => /^note\d+, /.test(e.getAttribute('aria-label'))), {timeout: 5000}).catch(() => {});
   const labels = (await page.evaluate(chartState)).labels;
   assert.ok(labels.some((l) => /^note\d+, /.test(l)), 'the small entries are drawn');
   assert.deepEqual(complaints, []);
