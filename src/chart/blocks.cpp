@@ -137,10 +137,6 @@ void describe(const BlockWalk& walk, Block& block) {
     labelBlock(*walk.frame, block);
 }
 
-BlockWalk startBlocks(const BlockRules& rules, const Frame* frame) {
-    return {rules, frame, {}, false};
-}
-
 }  // namespace
 
 bool nextBlock(BlockWalk& walk, Block& block) {
@@ -184,7 +180,7 @@ namespace {
 // seconds, whatever the input.
 double budgetHeight(const BlockRules& rules) {
     std::vector<double> heights;
-    BlockWalk walk = startBlocks(rules, nullptr);
+    BlockWalk walk{rules, nullptr, {}, false};
     Block block;
     while (nextBlock(walk, block)) {
         if (block.gathered == 0) heights.push_back(block.height);
@@ -222,7 +218,7 @@ double minHeight() {
 }
 
 BlockWalk chartBlocks(const Frame& frame) {
-    return startBlocks(blockRules(frame), &frame);
+    return {blockRules(frame), &frame, {}, false};
 }
 
 }  // namespace voziv

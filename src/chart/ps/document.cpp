@@ -88,11 +88,6 @@ void putGrey(const Fill& grey) {
     putBytes({text + leadingZero, static_cast<std::size_t>(end - text - leadingZero)});
 }
 
-// An EPS figure must say so in its first line, or viewers and the programs
-// that place figures treat it as a plain page and ignore its bounding box.
-constexpr const char* pageHeader[] = {"%!", "%%Creator: voziv", nullptr};
-constexpr const char* figureHeader[] = {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: voziv", nullptr};
-
 // Two reals, "%f %f".
 void putPair(double x, double y) {
     putFixed(x, 6);
@@ -129,28 +124,19 @@ void putBoundingBox() {
 }
 
 void putPageSetup() {
-    switch (settings.mode) {
-        case PageMode::Portrait:
-            putPaperRequest();
-            putLine("");
-            putPair(settings.margin, settings.margin);
-            putLine(" translate");
-            break;
-        case PageMode::Landscape:
-            putPaperRequest();
-            putLine("-90 rotate");
-            putLine("");
-            putPair(settings.margin - settings.paperHeight, settings.margin);
-            putLine(" translate");
-            break;
-        case PageMode::Eps:
-            putBoundingBox();
-            putLine("");
-            putLine("gsave 12 dict begin");
-            putPair(0.5 * settings.linewidth, 0.5 * settings.linewidth);
-            putLine(" translate");
-            break;
+    const bool landscape = settings.mode == PageMode::Landscape;
+    if (settings.mode == PageMode::Eps) {
+        putBoundingBox();
+        putLine("");
+        putLine("gsave 12 dict begin");
+        putPair(0.5 * settings.linewidth, 0.5 * settings.linewidth);
+    } else {
+        putPaperRequest();
+        if (landscape) putLine("-90 rotate");
+        putLine("");
+        putPair(settings.margin - (landscape ? settings.paperHeight : 0), settings.margin);
     }
+    putLine(" translate");
 }
 
 void putDefinitions(const Frame& frame) {
@@ -198,7 +184,10 @@ void putTitle(const Frame& frame) {
 }  // namespace
 
 void writePage() {
-    printText(settings.mode == PageMode::Eps ? figureHeader : pageHeader);
+    // An EPS figure must say so in its first line, or viewers and the programs
+    // that place figures treat it as a plain page and ignore its bounding box.
+    putLine(settings.mode == PageMode::Eps ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!");
+    putLine("%%Creator: voziv");
     putPageSetup();
     Frame frame = chartFrame();
     putDefinitions(frame);

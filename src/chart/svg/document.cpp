@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chart/blocks.hpp"
@@ -28,14 +29,35 @@ struct SvgWriter {
     std::string element;                // the current block's, reused
 };
 
-void appendNumber(std::string& out, double value, int precision) {
+void appendNumber(std::string& out, double value, int digits) {
     char text[widestFixed];
-    out.append(text, formatFixed(text, value, precision));
+    out.append(text, formatFixed(text, value, digits));
 }
 
-void appendInt(std::string& out, std::int64_t value) {
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+// Appends the parts in order: text and characters as they stand, integers,
+// and reals with this many digits after the point.
+template <typename... Parts>
+void append(std::string& out, int digits, const Parts&... parts) {
+    auto one = [&out, digits](const auto& part) {
+        using Part = std::decay_t<decltype(part)>;
+        if constexpr (std::is_floating_point_v<Part>) {
+            appendNumber(out, part, digits);
+        } else if constexpr (std::is_integral_v<Part> && !std::is_same_v<Part, char>) {
+            char text[24];
+            out.append(text, std::to_chars(text, text + sizeof text, part).ptr);
+        } else {
+            out += part;
+        }
+    };
+    (one(parts), ...);
+}
+
+// Writes the parts, reals with six digits.
+template <typename... Parts>
+void put(const Parts&... parts) {
+    std::string text;
+    append(text, 6, parts...);
+    putBytes(text);
 }
 
 // The path of the block, from the chart root's as the title shows it.
@@ -66,12 +88,9 @@ void appendTooltip(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
     out += "<title>";
     appendXml(out, w.path);
-    out += '\n';
-    out += block.label.size;
+    append(out, 0, '\n', block.label.size);
     if (usageTree.inBytes && std::abs(block.size) >= 1024) {
-        out += " (";
-        appendInt(out, block.size);
-        out += " bytes)";
+        append(out, 0, " (", block.size, " bytes)");
     }
     if (block.depth > 0) {
         out += '\n';
@@ -79,33 +98,23 @@ void appendTooltip(SvgWriter& w, const Block& block) {
         appendShare(out, block.size, w.sizes.front(), "% of the chart root");
     }
     if (block.gathered != 0) out += "\nentries too small to draw, together";
-    if (block.leftOut != 0) {
-        out += '\n';
-        appendInt(out, block.leftOut);
-        out += " entries in it too small to draw";
-    }
+    if (block.leftOut != 0) append(out, 0, '\n', block.leftOut, " entries in it too small to draw");
     out += "</title>";
 }
 
 // The rectangle: from the top edge down by the height (up, for a negative
 // one), in the block's column. The chart's own fill is white.
 void appendRect(SvgWriter& w, const Block& block) {
-    std::string& out = w.element;
     const double top = w.frame.area.height - block.top;
-    out += "<rect x=\"";
-    appendNumber(out, w.frame.cellwidth * static_cast<double>(block.depth), 2);
-    out += "\" y=\"";
-    appendNumber(out, block.height < 0 ? top + block.height : top, 2);
-    out += "\" width=\"";
-    appendNumber(out, w.frame.cellwidth, 2);
-    out += "\" height=\"";
-    appendNumber(out, std::fabs(block.height), 2);
+    append(w.element, 2, "<rect x=\"", w.frame.cellwidth * static_cast<double>(block.depth),
+           "\" y=\"", block.height < 0 ? top + block.height : top, "\" width=\"", w.frame.cellwidth,
+           "\" height=\"", std::fabs(block.height));
     const Fill& fill = block.fill;
     if (fill.saturation != 0 || fill.brightness != 1) {
-        out += "\" fill=\"";
-        appendColour(out, fill);
+        w.element += "\" fill=\"";
+        appendColour(w.element, fill);
     }
-    out += "\"/>";
+    w.element += "\"/>";
 }
 
 // The label as the chart shows it, where the prolog puts it; the cell
@@ -119,27 +128,22 @@ void appendLabel(SvgWriter& w, const Block& block) {
         if (label.text == LabelText::shortened) text += "\u2026";
         text += ' ';
     }
-    text.append("(").append(label.size).append(")");
-    std::string& out = w.element;
-    out += "<text x=\"";
-    appendNumber(out, w.frame.cellwidth * static_cast<double>(block.depth) + w.frame.em / 3, 2);
-    out += "\" y=\"";
-    appendNumber(out, w.frame.area.height - block.top + (block.height + w.frame.em) / 2, 2);
-    out += "\" clip-path=\"url(#c";
-    appendInt(out, block.depth);
-    out += ")\">";
-    appendXml(out, text);
-    out += "</text>";
+    append(text, 0, '(', label.size, ')');
+    const Frame& frame = w.frame;
+    append(w.element, 2, "<text x=\"",
+           frame.cellwidth * static_cast<double>(block.depth) + frame.em / 3, "\" y=\"",
+           frame.area.height - block.top + (block.height + frame.em) / 2, "\" clip-path=\"url(#c",
+           block.depth, ")\">");
+    appendXml(w.element, text);
+    w.element += "</text>";
 }
 
 // One block's group. Blocks that are not drawn until zoomed into (thin or
 // beyond the columns) are hidden; the script shows them.
 void putBlock(SvgWriter& w, const Block& block) {
     const bool hidden = !block.drawn;
-    w.element = "<g data-d=\"";
-    appendInt(w.element, block.depth);
-    w.element += "\" data-s=\"";
-    appendInt(w.element, block.size);
+    w.element.clear();
+    append(w.element, 0, "<g data-d=\"", block.depth, "\" data-s=\"", block.size);
     if (hidden || block.gathered != 0) {
         w.element += "\" class=\"";
         w.element += hidden ? (block.thin ? "h t" : "h") : "";
@@ -164,48 +168,21 @@ void putSvgBlocks(const Frame& frame) {
     }
 }
 
-void putNumber(double value) {
-    putFixed(value, 6);
-}
-
-// A name="value" pair with a number, and a space before it.
-void putAttribute(const char* name, double value) {
-    putChar(' ');
-    putBytes(name);
-    putBytes("=\"");
-    putNumber(value);
-    putChar('"');
-}
-
-// The figures the script needs to zoom: the drawing's size, the columns,
-// the font and the minimum height, as the document's own data.
-void putScriptData(const Frame& frame) {
-    putAttribute("data-width", frame.area.width);
-    putAttribute("data-height", frame.area.height);
-    putAttribute("data-columns", settings.ncols);
-    putAttribute("data-fontsize", std::fabs(settings.fontsize));
-    putAttribute("data-em", frame.em);
-    putAttribute("data-min", minHeight());
-}
-
+// The root element, with the figures the script needs to zoom as the
+// document's own data: the drawing's size, the columns, the font and the
+// minimum height. The script's views are styled here too: a zoom marks the
+// chart z and the blocks it shows v, a search marks the chart q and the
+// matches s. Added by the script, the rules would make the browser style
+// the whole document once more as it opens.
 void putSvgStart(const Frame& frame) {
     const PageView& page = frame.view;
     putLine("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
-    putBytes("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" id=\"voziv\" width=\"");
-    putNumber(page.width);
-    putBytes("pt\" height=\"");
-    putNumber(page.height);
-    putBytes("pt\" viewBox=\"0 0 ");
-    putNumber(page.width);
-    putChar(' ');
-    putNumber(page.height);
-    putChar('"');
-    putScriptData(frame);
-    putLine(">");
-    // The script's views are styled here too: a zoom marks the chart z and
-    // the blocks it shows v, a search marks the chart q and the matches s.
-    // Added by the script, the rules would make the browser style the
-    // whole document once more as it opens.
+    put("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" id=\"voziv\" width=\"",
+        page.width, "pt\" height=\"", page.height, "pt\" viewBox=\"0 0 ", page.width, ' ',
+        page.height, "\" data-width=\"", frame.area.width, "\" data-height=\"", frame.area.height,
+        "\" data-columns=\"", static_cast<double>(settings.ncols), "\" data-fontsize=\"",
+        std::fabs(settings.fontsize), "\" data-em=\"", frame.em, "\" data-min=\"", minHeight(),
+        "\">\n");
     putLine(
         "<style>.h{display:none}text{stroke:none;fill:#000}"
         "#chart.z>g:not(.v){display:none}#chart.z>g.v{display:inline}"
@@ -219,72 +196,40 @@ void putSvgStart(const Frame& frame) {
 void putColumnClips(const Frame& frame) {
     putLine("<defs>");
     for (int column = 0; column < settings.ncols; ++column) {
-        putBytes("<clipPath id=\"c");
-        putInt(column);
-        putBytes("\"><rect");
-        putAttribute("x", frame.cellwidth * column);
-        putBytes(" y=\"0\"");
-        putAttribute("width", frame.cellwidth);
-        putAttribute("height", frame.area.height);
-        putLine("/></clipPath>");
+        put("<clipPath id=\"c", column, "\"><rect x=\"", frame.cellwidth * column,
+            "\" y=\"0\" width=\"", frame.cellwidth, "\" height=\"", frame.area.height,
+            "\"/></clipPath>\n");
     }
     putLine("</defs>");
 }
 
 // The group that holds all text and the drawing, at the drawing's top left.
 void putDrawingGroup(const Frame& frame) {
-    const PageView& page = frame.view;
     const FontMetrics& font = *frame.font;
-    putBytes("<g transform=\"translate(");
-    putNumber(page.left);
-    putChar(' ');
-    putNumber(page.top);
-    putBytes(")\" font-family=\"");
-    putBytes(font.cssFamily);
-    putBytes("\" font-weight=\"");
-    putBytes(font.cssWeight);
-    putBytes("\" font-style=\"");
-    putBytes(font.cssStyle);
-    putChar('"');
-    putAttribute("font-size", std::fabs(settings.fontsize));
-    putLine(">");
+    put("<g transform=\"translate(", frame.view.left, ' ', frame.view.top, ")\" font-family=\"",
+        font.cssFamily, "\" font-weight=\"", font.cssWeight, "\" font-style=\"", font.cssStyle,
+        "\" font-size=\"", std::fabs(settings.fontsize), "\">\n");
 }
 
 // The title and, right-aligned, the date, an em above the drawing.
 void putTitle(const Frame& frame) {
-    std::string title;
+    std::string title, escaped;
     appendDisplayText(title, frame.title);
-    std::string escaped;
     appendXml(escaped, title);
-    putBytes("<title>");
-    putBytes(escaped);
-    putLine("</title>");
-    putBytes("<text x=\"0\"");
-    putAttribute("y", -frame.em);
-    putBytes(">");
-    putBytes(escaped);
-    putLine("</text>");
-    putBytes("<text text-anchor=\"end\"");
-    putAttribute("x", frame.area.width);
-    putAttribute("y", -frame.em);
-    putBytes(">");
-    putBytes(std::string_view(frame.date).substr(0, 24));  // without the line end
-    putLine("</text>");
+    put("<title>", escaped, "</title>\n<text x=\"0\" y=\"", -frame.em, "\">", escaped,
+        "</text>\n<text text-anchor=\"end\" x=\"", frame.area.width, "\" y=\"", -frame.em, "\">",
+        std::string_view(frame.date).substr(0, 24), "</text>\n");  // without the line end
 }
 
 // The chart: the background, then the blocks, filled white and outlined in
 // black unless they say otherwise.
 void putChart(const Frame& frame) {
-    putBytes("<g id=\"chart\" fill=\"#fff\" stroke=\"#000\"");
-    putAttribute("stroke-width", std::fabs(settings.linewidth));
-    putBytes(">\n<rect id=\"background\" fill=\"");
     std::string colour;
     appendColour(colour, backgroundFill);
-    putBytes(colour);
-    putBytes("\" stroke=\"none\"");
-    putAttribute("width", frame.area.width);
-    putAttribute("height", frame.area.height);
-    putLine("/>");
+    put("<g id=\"chart\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"",
+        std::fabs(settings.linewidth), "\">\n<rect id=\"background\" fill=\"", colour,
+        "\" stroke=\"none\" width=\"", frame.area.width, "\" height=\"", frame.area.height,
+        "\"/>\n");
     putSvgBlocks(frame);
     putLine("</g>");
 }
