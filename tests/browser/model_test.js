@@ -56,6 +56,13 @@ function unescapeXml(text) {
   return text.replace(/&(amp|lt|gt|quot|apos);/g, (_, name) => entities[name]);
 }
 
+// A label's name is isolated, "\u2068name\u2069 (size)": read without them, as
+// the page's label.
+function withoutIsolates(label) {
+  const m = /^\u2068(.*)\u2069( \(.*)$/s.exec(label);
+  return m ? m[1] + m[2] : label;
+}
+
 function attributes(tag) {
   const found = {};
   for (const [, name, value] of tag.matchAll(/([\w-]+)="([^"]*)"/g)) found[name] = value;
@@ -73,7 +80,7 @@ function readDocument(svg) {
     rules.readTooltip(b, unescapeXml(/<title>([^<]*)<\/title>/.exec(inside)[1]));
     b.rect = attributes(/<rect [^>]*>/.exec(inside)[0]);
     const text = /<text [^>]*>([^<]*)<\/text>/.exec(inside);
-    b.written = text ? unescapeXml(text[1]) : '-';
+    b.written = text ? withoutIsolates(unescapeXml(text[1])) : '-';
     b.hidden = (' ' + (classes || '') + ' ').includes(' h ');
     blocks.push(b);
   }
@@ -94,7 +101,7 @@ function rootView({figures, blocks}) {
   const label = (b, cell) => rules.fitLabel(b.name, b.sizeText, cell, figures.em, width);
   const plan = rules.planZoom(model, blocks[0], rules.columnsFor(figures, 0), label);
   return plan.map((p) => ({depth: p.b.depth, top: figures.H - p.y, height: p.h,
-                           label: p.text || '-'}));
+                           label: p.text ? withoutIsolates(p.text) : '-'}));
 }
 
 // The blocks as lines; a figure within rounding (tolerance) of the

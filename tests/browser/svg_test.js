@@ -444,7 +444,7 @@ test('in Chromium', async (t) => {
         assert.ok(b.title.startsWith(level2) || level2.startsWith(b.title.split('\n')[0]),
                   `${b.title.split('\n')[0]} outside the zoom`);
       }
-      assert.match(byPath(boxes, level2).text, /^Level2 \(\d+\)$/);
+      assert.match(byPath(boxes, level2).text, /^\u2068Level2\u2069 \(\d+\)$/);
       assert.ok(deeper.some((b) => b.text), 'no label in the deeper columns');
 
       await page.keyboard.press('Escape');
@@ -570,6 +570,43 @@ test('names that look like markup stay text', async () => {
                         'ctl\\x01\\x1b[31m', '<!--', '<![CDATA[x', '<svg onload="alert(2)">'])
       assert.ok(seen.titles.includes(`dir/${name}`), `${name} not shown as text`);
   });
+  assert.deepEqual(complaints, [], 'console errors or warnings');
+});
+
+// A name's direction marks stay inside it: a right-to-left override, even
+// after a stray end of isolate, turns the name round but never its size.
+// Checked where it shows: the characters' places in Chromium, in the static
+// labels and in those the script makes for a zoom's narrow ancestors; and
+// the text of rsvg-convert's rendering, read back by Ghostscript.
+test('direction marks in a name never reorder its size', async () => {
+  const input = ['200\tr/\u202esavings_of_the_year/c', '300\tr/\u202esavings_of_the_year',
+                 '250\tr/\u2069\u202eloans', '1000\tr', ''].join('\n');
+  const svg = vozivDocument(['-svg'], input);
+  const sizeAfterName = (page) => page.evaluate(() =>
+    [...document.querySelectorAll('#chart > g > text')].flatMap((t) => {
+      const text = t.textContent, open = text.lastIndexOf('(');
+      const shown = [t, t.parentNode].every((e) => getComputedStyle(e).display !== 'none');
+      if (!shown || !/savings|loans/.test(text)) return [];
+      const x = (k) => t.getExtentOfChar(k).x;
+      const nameEnd = Math.max(...[...text.slice(0, open)].map((_, k) => x(k) + t.getExtentOfChar(k).width));
+      return [{text, inOrder: nameEnd <= x(open + 1) + 0.5 && x(open + 1) < x(open + 2)}];
+    }));
+  await withPage(svg, async (page) => {
+    const seen = await sizeAfterName(page);
+    assert.equal(seen.length, 2, JSON.stringify(seen));
+    const zoomed = await clickBlock(page, await blockBoxes(page), 'r/\u202esavings_of_the_year/c');
+    assert.ok(zoomed.some((b) => b.title.startsWith('r/\u202esavings_of_the_year/c') && b.shown));
+    seen.push(...await sizeAfterName(page));
+    assert.equal(seen.length, 3, JSON.stringify(seen));
+    assert.notEqual(seen[2].text, seen[0].text, 'the zoom made no label of its own');
+    assert.deepEqual(seen.filter((l) => !l.inOrder), []);
+  });
+  const pdf = writeTemp('pdf', '');
+  assert.equal(run('rsvg-convert', ['-f', 'pdf', '-o', pdf, writeTemp('svg', svg)]).status, 0);
+  const text = run('gs', ['-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', '-sDEVICE=txtwrite',
+                          '-sOutputFile=-', pdf]).stdout.toString();
+  assert.match(text, /sgnivas\u2069? \S?300\S?\s/u);
+  assert.match(text, /snaol\u2069? \S?250\S?\s/u);
   assert.deepEqual(complaints, [], 'console errors or warnings');
 });
 

@@ -29,6 +29,13 @@ struct SvgWriter {
     std::string element;                // the current block's, reused
 };
 
+// Around a name in a label or the title: the name's own direction marks (a
+// right-to-left override, say) end with it and never reorder the size or
+// the text after it. Browsers and librsvg honour these as they do CSS
+// isolation, and they are plain text, so the script's labels carry them too.
+constexpr std::string_view firstStrongIsolate = "\u2068";
+constexpr std::string_view popDirectionalIsolate = "\u2069";
+
 void appendNumber(std::string& out, double value, int digits) {
     char text[widestFixed];
     out.append(text, formatFixed(text, value, digits));
@@ -124,8 +131,10 @@ void appendLabel(SvgWriter& w, const Block& block) {
     if (!label.shown || label.text == LabelText::none) return;
     std::string text;
     if (label.text != LabelText::sizeAlone) {
+        text += firstStrongIsolate;
         appendDisplayText(text, label.name);
         if (label.text == LabelText::shortened) text += "\u2026";
+        text += popDirectionalIsolate;
         text += ' ';
     }
     append(text, 0, '(', label.size, ')');
@@ -211,10 +220,19 @@ void putDrawingGroup(const Frame& frame) {
         "\" font-size=\"", std::fabs(settings.fontsize), "\">\n");
 }
 
-// The title and, right-aligned, the date, an em above the drawing.
+// The title and, right-aligned, the date, an em above the drawing. The
+// path in the title is isolated as names in labels are.
 void putTitle(const Frame& frame) {
     std::string title, escaped;
-    appendDisplayText(title, frame.title);
+    const std::string_view sentence = frame.title;
+    const std::size_t found = sentence.rfind(frame.path);
+    const std::string_view path = found == sentence.npos ? "" : frame.path;
+    const std::size_t pathAt = found == sentence.npos ? sentence.size() : found;
+    appendDisplayText(title, sentence.substr(0, pathAt));
+    title += firstStrongIsolate;
+    appendDisplayText(title, path);
+    title += popDirectionalIsolate;
+    appendDisplayText(title, sentence.substr(pathAt + path.size()));
     appendXml(escaped, title);
     put("<title>", escaped, "</title>\n<text x=\"0\" y=\"", -frame.em, "\">", escaped,
         "</text>\n<text text-anchor=\"end\" x=\"", frame.area.width, "\" y=\"", -frame.em, "\">",

@@ -104,13 +104,16 @@
 
   // The writer's rule for a label in a cell this wide, a third of an em
   // kept free on either side: "name (size)", else "name… (size)"
-  // shortened, else "(size)", else nothing.
+  // shortened, else "(size)", else nothing. The name is isolated, as the
+  // writer's are, so that its direction marks never reorder the size; the
+  // isolates take no room.
   function fitLabel(name, sizeText, cell, em, width) {
     const tail = ' (' + sizeText + ')';
     const room = cell - 2 * em / 3;
-    if (width(name + tail) <= room) return name + tail;
+    const labelWith = (part) => '\u2068' + part + '\u2069' + tail;
+    if (width(name + tail) <= room) return labelWith(name);
     const rest = width('\u2026' + tail);
-    if (rest <= room) return fittingStart(name, room - rest, width) + '\u2026' + tail;
+    if (rest <= room) return labelWith(fittingStart(name, room - rest, width) + '\u2026');
     const alone = tail.slice(1);
     return width(alone) <= room ? alone : '';
   }

@@ -10,9 +10,11 @@ namespace voziv {
 
 namespace {
 
+// A name is isolated from the size after it; an isolate's own marks
+// (U+2066 to U+2069) in it could end that isolation early.
 bool shownAsItIs(char32_t code) {
     if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return false;
-    return code != 0xFFFE && code != 0xFFFF;
+    return code != 0xFFFE && code != 0xFFFF && (code < 0x2066 || code > 0x2069);
 }
 
 void appendEscapedByte(std::string& out, unsigned char byte) {
