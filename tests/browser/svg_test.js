@@ -159,9 +159,11 @@ async function withPage(svgBytes, body) {
 }
 
 // Every rectangle of a block as Chromium lays it out, in page pixels, with
-// its fill and its label's box; hidden ones have no box.
+// its fill and its label's box; hidden ones have no box. The pointer comes
+// over each first: the script then puts the block's path in its tooltip.
 function blockBoxes(page) {
   return page.evaluate(() => [...document.querySelectorAll('#chart > g')].map((g) => {
+    g.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));
     const rect = g.querySelector('rect');
     const box = rect.getBoundingClientRect();
     const label = [...g.querySelectorAll('text')].find((t) => getComputedStyle(t).display !== 'none');
@@ -405,6 +407,7 @@ test('in Chromium', async (t) => {
     };
 
     await t.test('hovering over a block shows its path, size and share', async () => {
+      await page.reload({waitUntil: 'load'});  // no tooltip has its path yet
       const nodes = layout(sample, d.height, d.columns);
       assert.ok(nodes.length > 20);
       for (const n of nodes) {
@@ -555,6 +558,7 @@ test('names that look like markup stay text', async () => {
   const lint = run('xmllint', ['--noout', writeTemp('svg', svg)]);
   assert.equal(lint.status, 0, lint.stderr.toString());
   await withPage(svg, async (page) => {
+    await blockBoxes(page);
     const seen = await page.evaluate(() => ({
       scripts: document.getElementsByTagName('script').length,
       elements: [...new Set([...document.querySelectorAll('*')].map((e) => `${e.namespaceURI} ${e.localName}`))],

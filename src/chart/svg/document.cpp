@@ -23,10 +23,9 @@ namespace {
 
 struct SvgWriter {
     const Frame& frame;
-    std::string path;                   // of the current block, as shown
-    std::vector<std::size_t> pathEnds;  // where the path of each depth above ends
-    std::vector<std::int64_t> sizes;    // of the current block and those above it
-    std::string element;                // the current block's, reused
+    std::vector<std::int64_t> sizes;  // of the current block and those above it
+    std::string name;                 // the current block's, as shown
+    std::string element;              // the current block's, reused
 };
 
 // Around a name in a label or the title: the name's own direction marks (a
@@ -67,20 +66,14 @@ void put(const Parts&... parts) {
     putBytes(text);
 }
 
-// The path of the block, from the chart root's as the title shows it.
-void enterPath(SvgWriter& w, const Block& block) {
-    const auto depth = static_cast<std::size_t>(block.depth);
-    w.pathEnds.resize(depth);  // a block comes right after its parent's line of ancestors
-    w.sizes.resize(depth);
-    w.path.resize(depth == 0 ? 0 : w.pathEnds.back());
-    if (depth == 0) {
-        appendDisplayText(w.path, w.frame.path.empty() ? block.name : w.frame.path);
-    } else {
-        w.path += '/';
-        appendDisplayText(w.path, block.name);
-    }
-    w.pathEnds.push_back(w.path.size());
+// The block's name as shown; the chart root's is its path as the title
+// shows it. The sizes above it give its shares.
+void enterBlock(SvgWriter& w, const Block& block) {
+    w.sizes.resize(static_cast<std::size_t>(block.depth));
     w.sizes.push_back(block.size);
+    w.name.clear();
+    const bool path = block.depth == 0 && !w.frame.path.empty();
+    appendDisplayText(w.name, path ? std::string_view(w.frame.path) : block.name);
 }
 
 void appendShare(std::string& out, std::int64_t part, std::int64_t whole, const char* of) {
@@ -89,12 +82,15 @@ void appendShare(std::string& out, std::int64_t part, std::int64_t whole, const 
     out += of;
 }
 
-// The tooltip: the block's path, its size, and its share of its parent and
-// of the chart root; and what of it is too small to draw.
+// The tooltip: the block's name, its size, and its share of its parent and
+// of the chart root; and what of it is too small to draw. The script puts
+// the path from the chart root in place of the name as it shows the
+// tooltip: written in every block, paths would make the document grow with
+// their length times the number of blocks.
 void appendTooltip(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
     out += "<title>";
-    appendXml(out, w.path);
+    appendXml(out, w.name);
     append(out, 0, '\n', block.label.size);
     if (usageTree.inBytes && std::abs(block.size) >= 1024) {
         append(out, 0, " (", block.size, " bytes)");
@@ -168,11 +164,11 @@ void putBlock(SvgWriter& w, const Block& block) {
 
 // Every block of the chart, each a group of its own.
 void putSvgBlocks(const Frame& frame) {
-    SvgWriter writer{frame, {}, {}, {}, {}};
+    SvgWriter writer{frame, {}, {}, {}};
     BlockWalk walk = chartBlocks(frame);
     Block block;
     while (nextBlock(walk, block)) {
-        enterPath(writer, block);
+        enterBlock(writer, block);
         putBlock(writer, block);
     }
 }
