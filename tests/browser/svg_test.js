@@ -490,6 +490,14 @@ test('in Chromium', async (t) => {
       assert.equal(under.split('\n')[0], `proj/docs/${thin[0].name}`);
       await clickBlock(page, boxes, 'proj');
       await restored();
+      // The notes are lower than a point even with the root filling the
+      // drawing: their gathered block keeps none and offers no zoom.
+      const notes = byPath(staticView, 'proj/30 more');
+      const cursor = await page.evaluate((x, y) => getComputedStyle(
+          document.elementFromPoint(x, y).closest('#chart > g')).cursor, notes.box[0] + 2, notes.box[1] + 1);
+      assert.notEqual(cursor, 'pointer');
+      await clickBlock(page, staticView, 'proj/30 more');
+      await restored();
     });
 
     await t.test('a search highlights the matching names and tells their share', async () => {

@@ -144,16 +144,14 @@ void appendLabel(SvgWriter& w, const Block& block) {
 }
 
 // One block's group. Blocks that are not drawn until zoomed into (thin or
-// beyond the columns) are hidden; the script shows them.
+// beyond the columns) are hidden (h, t), and the script shows them; a
+// gathered block (m) zooms into the thin siblings it keeps, if any (else n).
 void putBlock(SvgWriter& w, const Block& block) {
-    const bool hidden = !block.drawn;
+    std::string classes = block.drawn ? "" : block.thin ? " h t" : " h";
+    if (block.gathered != 0) classes += block.keepsThin ? " m" : " m n";
     w.element.clear();
     append(w.element, 0, "<g data-d=\"", block.depth, "\" data-s=\"", block.size);
-    if (hidden || block.gathered != 0) {
-        w.element += "\" class=\"";
-        w.element += hidden ? (block.thin ? "h t" : "h") : "";
-        if (block.gathered != 0) w.element += hidden ? " m" : "m";
-    }
+    if (!classes.empty()) append(w.element, 0, "\" class=\"", classes.substr(1));
     w.element += "\">";
     appendTooltip(w, block);
     appendRect(w, block);
@@ -191,7 +189,7 @@ void putSvgStart(const Frame& frame) {
     putLine(
         "<style>.h{display:none}text{stroke:none;fill:#000}"
         "#chart.z>g:not(.v){display:none}#chart.z>g.v{display:inline}"
-        "#chart>g{cursor:pointer}#chart>g.s>rect{fill:#ffd700}"
+        "#chart>g:not(.n){cursor:pointer}#chart>g.s>rect{fill:#ffd700}"
         "#chart.q>g:not(.s)>rect{fill-opacity:.35}</style>");
     putLine("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>");
 }

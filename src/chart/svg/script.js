@@ -25,11 +25,12 @@
   }
 
   // A block as its group has it: depth, size and classes (t: thin, m:
-  // gathered), and what zooms add.
+  // gathered, n: keeps nothing to zoom into), and what zooms add.
   function readBlock(depth, size, classes) {
     const words = ' ' + classes + ' ';
     return {index: 0, end: 0, depth: +depth, size: +size, span: +size,
             thin: words.includes(' t '), gathered: words.includes(' m '),
+            zooms: !words.includes(' n '),
             parent: null, children: [], name: null, sizeText: null,
             offset: 0, relY: 0, relH: 0, view: 0, plan: null};
   }
@@ -372,10 +373,11 @@
     }
 
     // A click on a block zooms into it; on the block zoomed into, out to its
-    // parent; on the root, back to the static view.
+    // parent; on the root, back to the static view. A gathered block that
+    // keeps none of its siblings has nothing to zoom into.
     function onClick(event) {
       const b = blockAt(event);
-      if (b) zoomTo(b === zoomed && b.parent ? b.parent : b);
+      if (b && b.zooms) zoomTo(b === zoomed && b.parent ? b.parent : b);
     }
 
     // A tooltip names its block; about to be shown, it gets the path from
