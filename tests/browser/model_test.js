@@ -98,7 +98,7 @@ function courierWidth(fontsize) {
 function rootView({figures, blocks}) {
   const model = {...figures, blocks, view: 0};
   const width = courierWidth(figures.fontsize);
-  const label = (b, cell) => rules.fitLabel(b.name, b.sizeText, cell, figures.em, width);
+  const label = (b, cell) => rules.fitLabel(b.name, b.sizeText, cell, figures.em, width, b.gathered);
   const plan = rules.planZoom(model, blocks[0], rules.columnsFor(figures, 0), label);
   return plan.map((p) => ({depth: p.b.depth, top: figures.H - p.y, height: p.h,
                            label: p.text ? withoutIsolates(p.text) : '-'}));

@@ -496,6 +496,7 @@ test('in Chromium', async (t) => {
       const cursor = await page.evaluate((x, y) => getComputedStyle(
           document.elementFromPoint(x, y).closest('#chart > g')).cursor, notes.box[0] + 2, notes.box[1] + 1);
       assert.notEqual(cursor, 'pointer');
+      assert.match(notes.title, /\n30 entries too small to draw$/);
       await clickBlock(page, staticView, 'proj/30 more');
       await restored();
     });
@@ -592,8 +593,11 @@ test('names that look like markup stay text', async () => {
 // the text of rsvg-convert's rendering, read back by Ghostscript.
 test('direction marks in a name never reorder its size', async () => {
   const input = ['200\tr/\u202esavings_of_the_year/c', '300\tr/\u202esavings_of_the_year',
-                 '250\tr/\u2069\u202eloans', '1000\tr', ''].join('\n');
+                 '250\tr/\u2069\u202eloans', '1\tr/tiny', '1000\tr', ''].join('\n');
   const svg = vozivDocument(['-svg'], input);
+  // tiny, lower than a point, is gathered, and left out.
+  for (const line of ['1 entry too small to draw<', '\n1 entry in it too small to draw<'])
+    assert.ok(svg.includes(line), line);
   const sizeAfterName = (page) => page.evaluate(() =>
     [...document.querySelectorAll('#chart > g > text')].flatMap((t) => {
       const text = t.textContent, open = text.lastIndexOf('(');

@@ -100,8 +100,13 @@ void appendTooltip(SvgWriter& w, const Block& block) {
         appendShare(out, block.size, w.sizes[w.sizes.size() - 2], "% of its parent, ");
         appendShare(out, block.size, w.sizes.front(), "% of the chart root");
     }
-    if (block.gathered != 0) out += "\nentries too small to draw, together";
-    if (block.leftOut != 0) append(out, 0, '\n', block.leftOut, " entries in it too small to draw");
+    const auto entries = [](std::int64_t n) { return n == 1 ? " entry" : " entries"; };
+    if (block.gathered != 0) {
+        append(out, 0, '\n', block.gathered, entries(block.gathered), " too small to draw");
+    }
+    if (block.leftOut != 0) {
+        append(out, 0, '\n', block.leftOut, entries(block.leftOut), " in it too small to draw");
+    }
     out += "</title>";
 }
 

@@ -105,16 +105,16 @@
 
   // The writer's rule for a label in a cell this wide, a third of an em
   // kept free on either side: "name (size)", else "name… (size)"
-  // shortened, else "(size)", else nothing. The name is isolated, as the
-  // writer's are, so that its direction marks never reorder the size; the
-  // isolates take no room.
-  function fitLabel(name, sizeText, cell, em, width) {
+  // shortened (never a gathered block's "N more"), else "(size)", else
+  // nothing. The name is isolated, as the writer's are, so that its
+  // direction marks never reorder the size; the isolates take no room.
+  function fitLabel(name, sizeText, cell, em, width, gathered) {
     const tail = ' (' + sizeText + ')';
     const room = cell - 2 * em / 3;
     const labelWith = (part) => '\u2068' + part + '\u2069' + tail;
     if (width(name + tail) <= room) return labelWith(name);
     const rest = width('\u2026' + tail);
-    if (rest <= room) return labelWith(fittingStart(name, room - rest, width) + '\u2026');
+    if (rest <= room && !gathered) return labelWith(fittingStart(name, room - rest, width) + '\u2026');
     const alone = tail.slice(1);
     return width(alone) <= room ? alone : '';
   }
@@ -283,7 +283,7 @@
     }
 
     function fitted(c, width) {
-      return fitLabel(nameOf(c), c.sizeText, width, em, widthOf);
+      return fitLabel(nameOf(c), c.sizeText, width, em, widthOf, c.gathered);
     }
 
     // In a cell as wide as the page's, the written label where there is
