@@ -225,7 +225,7 @@ void putTitle(const Frame& frame) {
     std::string title, escaped;
     const std::string_view sentence = frame.title;
     const std::size_t found = sentence.rfind(frame.path);
-    const std::string_view path = found == sentence.npos ? "" : frame.path;
+    const std::string_view path = found == sentence.npos ? std::string_view() : frame.path;
     const std::size_t pathAt = found == sentence.npos ? sentence.size() : found;
     appendDisplayText(title, sentence.substr(0, pathAt));
     title += firstStrongIsolate;
