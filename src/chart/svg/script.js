@@ -235,12 +235,10 @@
     function newBlock(g) {
       const b = readBlock(g.getAttribute('data-d'), g.getAttribute('data-s'),
                           g.getAttribute('class') || '');
-      Object.assign(b, {g, title: null, rect: null, label: null, written: null,
+      Object.assign(b, {g, title: g.querySelector('title'), rect: g.querySelector('rect'),
+                        label: g.querySelector('text'), written: null,
                         saved: null, cellText: undefined,  // zooming
                         lower: null, match: false, pathShown: false});  // search, tooltip
-      b.title = g.querySelector('title');
-      b.rect = g.querySelector('rect');
-      b.label = g.querySelector('text');
       if (b.label) {
         b.written = {x: b.label.getAttribute('x'), y: b.label.getAttribute('y'),
                      text: b.label.textContent};
