@@ -1,8 +1,11 @@
 // Arbitrary bytes as du output, the whole document written into a string,
 // and again as an SVG document, which libxml2 must parse.
-// The first byte picks the options, the rest is the input. Whatever the
-// input, the run either ends with a complete document whose records the
-// prolog can read back, or with the one failure that input can cause.
+// The first byte picks the options; where the rest begins with "-", its
+// first line holds more option words, split at NUL as the command-line
+// fuzzer splits its input (-min, -fit, -unit, -svg, any word at all); the
+// rest is the input. Whatever the input, the run either ends with a
+// complete document whose records the prolog can read back, or with the one
+// failure that input can cause.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -37,8 +40,9 @@ void require(bool ok, const char* what) {
     std::abort();
 }
 
-// Options from the bits of one byte, applied through the command line.
-void chooseSettings(unsigned char bits) {
+// Options from the bits of one byte, then the words, applied through the
+// command line; false where the words are not a valid command line.
+bool chooseSettings(unsigned char bits, const std::vector<std::string>& words) {
     std::vector<const char*> argv{"voziv"};
     auto add = [&](std::initializer_list<const char*> words) { argv.insert(argv.end(), words); };
     switch (bits & 3) {
@@ -67,7 +71,33 @@ void chooseSettings(unsigned char bits) {
             break;
     }
     if (bits & 128) add({"-fs", "-1e4", "-lw", "-1e4", "-ms", "1e4"});
-    getopt(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    try {
+        return getopt(static_cast<int>(argv.size() - 1), const_cast<char**>(argv.data())) ==
+               Request::chart;
+    } catch (const Failure&) {
+        return false;  // the command-line fuzzer's concern
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// The option words at the start of the input: its first line, where it
+// begins with "-", split at NUL.
+std::vector<std::string> takeOptionWords(std::string_view& input) {
+    std::vector<std::string> words;
+    if (!input.starts_with('-')) return words;
+    const std::size_t end = std::min(input.find('\n'), input.size());
+    std::string_view line = input.substr(0, end);
+    input.remove_prefix(std::min(end + 1, input.size()));
+    for (std::size_t nul; (nul = line.find('\0')) != std::string_view::npos;) {
+        words.emplace_back(line.substr(0, nul));
+        line.remove_prefix(nul + 1);
+    }
+    words.emplace_back(line);
+    return words;
 }
 
 bool isDigit(char c) {
@@ -249,6 +279,7 @@ void checkRun(std::string_view input) {
     releaseNodes();
     readFromMemory(input);
     resetOutput(-1, &document);
+    settings.format = OutputFormat::postscript;
     try {
         writePage();
         flushOutput();
@@ -314,7 +345,6 @@ void checkSvgRun(std::string_view input) {
         require(failure.status == exitPathTooLong, "unexpected failure of the SVG document");
     } catch (const std::bad_alloc&) {
     }
-    settings.format = OutputFormat::postscript;
     releaseNodes();
 }
 
@@ -324,8 +354,8 @@ void checkSvgRun(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace voziv;
     if (size == 0) return 0;
-    chooseSettings(data[0]);
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (!chooseSettings(data[0], takeOptionWords(input))) return 0;
     checkRun(input);
     checkSvgRun(input);
     return 0;

@@ -116,5 +116,29 @@ TEST(Frame, DateIsCtimeWithItsLineEnd) {
     EXPECT_EQ(dateText(1700000000), "Tue Nov 14 22:13:20 2023\n");
 }
 
+// The SVG document names each block once: a long path above the chart root
+// adds a few copies of itself, never one per block.
+TEST(SvgDocument, StaysSmallUnderALongPathPrefix) {
+    auto treeUnder = [](const std::string& prefix) {
+        std::string input;
+        for (int dir = 0; dir < 40; ++dir) {
+            const std::string path = prefix + "tree/dir" + std::to_string(dir);
+            for (int file = 0; file < 25; ++file)
+                input +=
+                    std::to_string(10 + file) + "\t" + path + "/f" + std::to_string(file) + "\n";
+            input += "1000\t" + path + "\n";
+        }
+        return input + "40000\t" + prefix + "tree\n";
+    };
+    installDefaults();
+    settings.format = OutputFormat::svg;
+    std::string prefix;  // 4,000 bytes, in names of 199
+    while (prefix.size() < 4000)
+        prefix += std::string(199, 'p') + "/";
+    const std::size_t shortPrefix = testing::documentFor(treeUnder("a/")).size();
+    const std::size_t longPrefix = testing::documentFor(treeUnder(prefix)).size();
+    EXPECT_LE(longPrefix, shortPrefix * 1.1) << "from " << shortPrefix << " bytes";
+}
+
 }  // namespace
 }  // namespace voziv

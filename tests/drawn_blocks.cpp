@@ -17,6 +17,14 @@ std::string unescapeXml(std::string text) {
     return text;
 }
 
+// An SVG label's name is isolated ("\u2068name\u2069 (size)"); read as the
+// page's label, without them. Isolates anywhere else stay, and differ.
+std::string withoutIsolates(std::string label) {
+    const std::size_t pop = label.rfind("\u2069 (");
+    if (!label.starts_with("\u2068") || pop == std::string::npos) return label;
+    return label.substr(3, pop - 3) + label.substr(pop + 3);
+}
+
 // A string as the interpreter reads it; \274 is the ellipsis.
 std::string readPsString(const std::string& text, std::size_t& at) {
     std::string bytes;
@@ -51,7 +59,7 @@ std::vector<DrawnBlock> svgBlocks(const std::string& document) {
         m = *g;
         if (m[2].str().find('h') != std::string::npos) continue;
         blocks.push_back({std::stoll(m[1]), height - std::stod(m[3]), std::stod(m[4]),
-                          m[5].matched ? unescapeXml(m[5]) : "-"});
+                          m[5].matched ? withoutIsolates(unescapeXml(m[5])) : "-"});
     }
     return blocks;
 }

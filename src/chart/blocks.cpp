@@ -57,10 +57,12 @@ void planList(const BlockRules& rules, SiblingList& list) {
     std::int64_t drawn = 0;
     for (const Node* node = list.node; node != nullptr; node = node->next) {
         const double height = shareOf(node, list.parent, list.parentHeight);
-        if (fateOf(rules, list, node, height) == Fate::drawn) {
+        const Fate fate = fateOf(rules, list, node, height);
+        if (fate == Fate::drawn) {
             drawnHeight += height;
             ++drawn;
         } else {
+            list.keepsThin = list.keepsThin || fate == Fate::thin;
             ++list.gatheredCount;
             list.gatheredSize = saturatingSum(list.gatheredSize, node->size);
             list.gatheredHeight += height;
@@ -92,6 +94,7 @@ void place(Block& block, std::int64_t depth, double height, double top, bool thi
     block.height = height;
     block.top = top;
     block.thin = thin;
+    block.keepsThin = false;
     block.leftOut = 0;
 }
 
@@ -104,6 +107,7 @@ bool gatheredBlock(const BlockRules& rules, const SiblingList& list, Block& bloc
     block.node = nullptr;
     block.size = list.gatheredSize;
     block.gathered = list.gatheredCount;
+    block.keepsThin = list.keepsThin;
     block.ordinal = 0;
     char* room = block.label.room;
     char* end = std::to_chars(room, room + 24, list.gatheredCount).ptr;

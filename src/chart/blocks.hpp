@@ -27,6 +27,7 @@ struct Block {
     double top;             // the top edge, points above the drawing's bottom
     std::int64_t ordinal;   // place among its list's drawn siblings, the thin ones after them
     bool thin;              // lower than the minimum: kept only to be zoomed into
+    bool keepsThin;         // gathered: some of the siblings it stands for are kept, thin
     std::int64_t leftOut;   // children that are not drawn (thin or left out)
     // What a reader sees of it:
     bool drawn;  // in a column, and not thin
@@ -81,6 +82,7 @@ struct SiblingList {
     double gatheredTop = 0;
     double thinTop = 0;            // where the next thin sibling goes
     std::int64_t thinOrdinal = 0;  // thin siblings count on from the drawn ones
+    bool keepsThin = false;        // some of the gathered siblings are kept, thin
     bool thin = false;             // the whole list lies below a thin block
 };
 

@@ -162,10 +162,8 @@ double unitsOf(const FontMetrics& font, char32_t code) {
 }  // namespace
 
 const FontMetrics& metricsFor(std::string_view fontname) {
-    for (int family = 0; family < 3; ++family) {
-        for (int style = 0; style < 4; ++style) {
-            if (fontname == faceNames[family][style]) return faces[4 * family + style];
-        }
+    for (int face = 0; face < 12; ++face) {
+        if (fontname == faceNames[face / 4][face % 4]) return faces[face];
     }
     auto has = [fontname](std::string_view part) {
         return fontname.find(part) != std::string_view::npos;

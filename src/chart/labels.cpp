@@ -62,16 +62,17 @@ bool fitsLabels() {
 
 // The longest start of the name (whole characters) that fits the cell with
 // the ellipsis and the size; "(size)" alone where not even that fits; none
-// where nothing does. Widths in 1/1000 em; the room is the cell less a
-// third of an em on either side.
-void fitLabel(const Frame& frame, Label& label) {
+// where nothing does. A gathered block's name, a count and "more", is never
+// cut: a part of it would say nothing. Widths in 1/1000 em; the room is the
+// cell less a third of an em on either side.
+void fitLabel(const Frame& frame, Label& label, bool gathered) {
     const FontMetrics& font = *frame.font;
     const double room = (frame.cellwidth - 2 * frame.em / 3) * 1000 / std::fabs(settings.fontsize);
     const double size = textUnits(font, "()") + textUnits(font, label.size);
     const double tail = textUnits(font, " ") + size;
     if (textUnits(font, label.name) + tail <= room) return;
     const double rest = textUnits(font, ellipsis) + tail;
-    if (rest <= room) {
+    if (rest <= room && !gathered) {
         label.text = LabelText::shortened;
         label.name = label.name.substr(0, fittingStart(label.name, room - rest, font));
         return;
@@ -102,7 +103,7 @@ void labelBlock(const Frame& frame, Block& block) {
     char* size = label.room + widestLabelPart;
     char* end = formatChange(formatSize(size, block.size), block);
     label.size = {size, static_cast<std::size_t>(end - size)};
-    if (label.shown && fitsLabels()) fitLabel(frame, label);
+    if (label.shown && fitsLabels()) fitLabel(frame, label, block.gathered != 0);
 }
 
 char* formatSize(char* at, std::int64_t size) {

@@ -25,14 +25,17 @@ const vozivRules = (function () {
   }
 
   // A label in a cell this wide, a third of an em kept free on either
-  // side: "name (size)", else "name… (size)" shortened, else "(size)",
-  // else nothing.
-  function fitLabel(name, sizeText, cell, em, width) {
+  // side: "name (size)", else "name… (size)" shortened (never a gathered
+  // block's "N more"), else "(size)", else nothing. The name is isolated,
+  // as the writer's are, so that its direction marks never reorder the
+  // size; the isolates take no room.
+  function fitLabel(name, sizeText, cell, em, width, gathered) {
     const tail = ' (' + sizeText + ')';
     const room = cell - 2 * em / 3;
-    if (width(name + tail) <= room) return name + tail;
+    const labelWith = (part) => '\u2068' + part + '\u2069' + tail;
+    if (width(name + tail) <= room) return labelWith(name);
     const rest = width('\u2026' + tail);
-    if (rest <= room) return fittingStart(name, room - rest, width) + '\u2026' + tail;
+    if (rest <= room && !gathered) return labelWith(fittingStart(name, room - rest, width) + '\u2026');
     const alone = tail.slice(1);
     return width(alone) <= room ? alone : '';
   }
@@ -72,17 +75,18 @@ const vozivRules = (function () {
   }
 
   // A block as its group has it: depth, size and classes (t: thin, m:
-  // gathered), and what zooms add.
+  // gathered, n: keeps nothing to zoom into), and what zooms add.
   function readBlock(depth, size, classes) {
     const words = ' ' + classes + ' ';
     return {index: 0, end: 0, depth: +depth, size: +size, span: +size,
             thin: words.includes(' t '), gathered: words.includes(' m '),
+            zooms: !words.includes(' n '),
             parent: null, children: [], name: null, sizeText: null,
             offset: 0, relY: 0, relH: 0, view: 0, plan: null};
   }
 
-  // The name is the last part of the tooltip's path; the size text begins
-  // its second line.
+  // The tooltip's first line is the name (the chart root's, its path: the
+  // name is its last part); the size text begins the second line.
   function readTooltip(b, text) {
     const lines = text.split('\n');
     b.name = lines[0].slice(lines[0].lastIndexOf('/') + 1);

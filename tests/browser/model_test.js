@@ -59,6 +59,13 @@ function unescapeXml(text) {
   return text.replace(/&(amp|lt|gt|quot|apos);/g, (_, name) => entities[name]);
 }
 
+// A label's name is isolated, "\u2068name\u2069 (size)": read without them, as
+// the page's label.
+function withoutIsolates(label) {
+  const m = /^\u2068(.*)\u2069( \(.*)$/s.exec(label);
+  return m ? m[1] + m[2] : label;
+}
+
 function attributes(tag) {
   const found = {};
   for (const [, name, value] of tag.matchAll(/([\w-]+)="([^"]*)"/g)) found[name] = value;
@@ -76,7 +83,7 @@ function readDocument(svg) {
     rules.readTooltip(b, unescapeXml(/<title>([^<]*)<\/title>/.exec(inside)[1]));
     b.rect = attributes(/<rect [^>]*>/.exec(inside)[0]);
     const text = /<text [^>]*>([^<]*)<\/text>/.exec(inside);
-    b.written = text ? unescapeXml(text[1]) : '-';
+    b.written = text ? withoutIsolates(unescapeXml(text[1])) : '-';
     b.hidden = (' ' + (classes || '') + ' ').includes(' h ');
     blocks.push(b);
   }
@@ -94,10 +101,10 @@ function courierWidth(fontsize) {
 function rootView({figures, blocks}) {
   const model = {...figures, blocks, view: 0};
   const width = courierWidth(figures.fontsize);
-  const label = (b, cell) => rules.fitLabel(b.name, b.sizeText, cell, figures.em, width);
+  const label = (b, cell) => rules.fitLabel(b.name, b.sizeText, cell, figures.em, width, b.gathered);
   const plan = rules.planZoom(model, blocks[0], rules.columnsFor(figures, 0), label);
   return plan.map((p) => ({depth: p.b.depth, top: figures.H - p.y, height: p.h,
-                           label: p.text || '-'}));
+                           label: p.text ? withoutIsolates(p.text) : '-'}));
 }
 
 // The blocks as lines; a figure within rounding (tolerance) of the
@@ -155,10 +162,10 @@ function pageRootView({figures, data, names, tree}) {
   const sizeText = (b) => (b.node >= 0 && data.exact[b.node]) ||
       (figures.inBytes ? pageRules.humanSize(b.size) : String(b.size));
   const label = (b, cell) => pageRules.fitLabel(b.node < 0 ? `${b.gathered} more` : names[b.node],
-                                                sizeText(b), cell, px.em, width);
+                                                sizeText(b), cell, px.em, width, b.node < 0);
   const view = {node: 0, upTo: null, base: 0};
   return pageRules.viewBlocks(tree, view, px, pageRules.columnsFor(px, 0), label)
-      .map((b) => ({depth: b.depth, top: px.H - b.y, height: b.h, label: b.text || '-'}));
+      .map((b) => ({depth: b.depth, top: px.H - b.y, height: b.h, label: b.text ? withoutIsolates(b.text) : '-'}));
 }
 
 for (const c of cases) {

@@ -159,9 +159,11 @@ async function withPage(svgBytes, body) {
 }
 
 // Every rectangle of a block as Chromium lays it out, in page pixels, with
-// its fill and its label's box; hidden ones have no box.
+// its fill and its label's box; hidden ones have no box. The pointer comes
+// over each first: the script then puts the block's path in its tooltip.
 function blockBoxes(page) {
   return page.evaluate(() => [...document.querySelectorAll('#chart > g')].map((g) => {
+    g.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));
     const rect = g.querySelector('rect');
     const box = rect.getBoundingClientRect();
     const label = [...g.querySelectorAll('text')].find((t) => getComputedStyle(t).display !== 'none');
@@ -405,6 +407,7 @@ test('in Chromium', async (t) => {
     };
 
     await t.test('hovering over a block shows its path, size and share', async () => {
+      await page.reload({waitUntil: 'load'});  // no tooltip has its path yet
       const nodes = layout(sample, d.height, d.columns);
       assert.ok(nodes.length > 20);
       for (const n of nodes) {
@@ -444,7 +447,7 @@ test('in Chromium', async (t) => {
         assert.ok(b.title.startsWith(level2) || level2.startsWith(b.title.split('\n')[0]),
                   `${b.title.split('\n')[0]} outside the zoom`);
       }
-      assert.match(byPath(boxes, level2).text, /^Level2 \(\d+\)$/);
+      assert.match(byPath(boxes, level2).text, /^\u2068Level2\u2069 \(\d+\)$/);
       assert.ok(deeper.some((b) => b.text), 'no label in the deeper columns');
 
       await page.keyboard.press('Escape');
@@ -486,6 +489,15 @@ test('in Chromium', async (t) => {
           document.elementFromPoint(x, y).closest('#chart > g').querySelector('title').textContent, x, y);
       assert.equal(under.split('\n')[0], `proj/docs/${thin[0].name}`);
       await clickBlock(page, boxes, 'proj');
+      await restored();
+      // The notes are lower than a point even with the root filling the
+      // drawing: their gathered block keeps none and offers no zoom.
+      const notes = byPath(staticView, 'proj/30 more');
+      const cursor = await page.evaluate((x, y) => getComputedStyle(
+          document.elementFromPoint(x, y).closest('#chart > g')).cursor, notes.box[0] + 2, notes.box[1] + 1);
+      assert.notEqual(cursor, 'pointer');
+      assert.match(notes.title, /\n30 entries too small to draw$/);
+      await clickBlock(page, staticView, 'proj/30 more');
       await restored();
     });
 
@@ -555,6 +567,7 @@ test('names that look like markup stay text', async () => {
   const lint = run('xmllint', ['--noout', writeTemp('svg', svg)]);
   assert.equal(lint.status, 0, lint.stderr.toString());
   await withPage(svg, async (page) => {
+    await blockBoxes(page);
     const seen = await page.evaluate(() => ({
       scripts: document.getElementsByTagName('script').length,
       elements: [...new Set([...document.querySelectorAll('*')].map((e) => `${e.namespaceURI} ${e.localName}`))],
@@ -570,6 +583,46 @@ test('names that look like markup stay text', async () => {
                         'ctl\\x01\\x1b[31m', '<!--', '<![CDATA[x', '<svg onload="alert(2)">'])
       assert.ok(seen.titles.includes(`dir/${name}`), `${name} not shown as text`);
   });
+  assert.deepEqual(complaints, [], 'console errors or warnings');
+});
+
+// A name's direction marks stay inside it: a right-to-left override, even
+// after a stray end of isolate, turns the name round but never its size.
+// Checked where it shows: the characters' places in Chromium, in the static
+// labels and in those the script makes for a zoom's narrow ancestors; and
+// the text of rsvg-convert's rendering, read back by Ghostscript.
+test('direction marks in a name never reorder its size', async () => {
+  const input = ['200\tr/\u202esavings_of_the_year/c', '300\tr/\u202esavings_of_the_year',
+                 '250\tr/\u2069\u202eloans', '1\tr/tiny', '1000\tr', ''].join('\n');
+  const svg = vozivDocument(['-svg'], input);
+  // tiny, lower than a point, is gathered, and left out.
+  for (const line of ['1 entry too small to draw<', '\n1 entry in it too small to draw<'])
+    assert.ok(svg.includes(line), line);
+  const sizeAfterName = (page) => page.evaluate(() =>
+    [...document.querySelectorAll('#chart > g > text')].flatMap((t) => {
+      const text = t.textContent, open = text.lastIndexOf('(');
+      const shown = [t, t.parentNode].every((e) => getComputedStyle(e).display !== 'none');
+      if (!shown || !/savings|loans/.test(text)) return [];
+      const x = (k) => t.getExtentOfChar(k).x;
+      const nameEnd = Math.max(...[...text.slice(0, open)].map((_, k) => x(k) + t.getExtentOfChar(k).width));
+      return [{text, inOrder: nameEnd <= x(open + 1) + 0.5 && x(open + 1) < x(open + 2)}];
+    }));
+  await withPage(svg, async (page) => {
+    const seen = await sizeAfterName(page);
+    assert.equal(seen.length, 2, JSON.stringify(seen));
+    const zoomed = await clickBlock(page, await blockBoxes(page), 'r/\u202esavings_of_the_year/c');
+    assert.ok(zoomed.some((b) => b.title.startsWith('r/\u202esavings_of_the_year/c') && b.shown));
+    seen.push(...await sizeAfterName(page));
+    assert.equal(seen.length, 3, JSON.stringify(seen));
+    assert.notEqual(seen[2].text, seen[0].text, 'the zoom made no label of its own');
+    assert.deepEqual(seen.filter((l) => !l.inOrder), []);
+  });
+  const pdf = writeTemp('pdf', '');
+  assert.equal(run('rsvg-convert', ['-f', 'pdf', '-o', pdf, writeTemp('svg', svg)]).status, 0);
+  const text = run('gs', ['-q', '-dSAFER', '-dBATCH', '-dNOPAUSE', '-sDEVICE=txtwrite',
+                          '-sOutputFile=-', pdf]).stdout.toString();
+  assert.match(text, /sgnivas\u2069? \S?300\S?\s/u);
+  assert.match(text, /snaol\u2069? \S?250\S?\s/u);
   assert.deepEqual(complaints, [], 'console errors or warnings');
 });
 

@@ -120,9 +120,9 @@ TEST(Diff, SvgTooltipsGiveBothSizesAndWhatIsGone) {
     Scans scans;
     const ProgramResult run = runVoziv({"-svg", "-diff", scans.file("old.du", earlier)}, today);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* tip : {"<title>./a\n500, +300\n", "before: 200\nafter: 500\nchange: +300",
+    for (const char* tip : {"<title>a\n500, +300\n", "before: 200\nafter: 500\nchange: +300",
                             "before: 300\nafter: 100\nchange: -200, -200.0% of the whole change",
-                            "./c\n20, new\n", "new since the earlier scan",
+                            "<title>c\n20, new\n", "new since the earlier scan",
                             "gone since then: gone (30)</title>", ">Gone since then: gone (30)<"}) {
         EXPECT_NE(run.out.find(tip), std::string::npos) << tip;
     }

@@ -140,7 +140,7 @@
     view.base = tree.depth[view.node] + (view.upTo === null ? 0 : 1) - shown;
     const columns = rules.columnsFor(px, shown);
     const width = widthIn(px.fontsize);
-    const label = (b, cell) => rules.fitLabel(nameOf(b), sizeText(b.size, b.node), cell, px.em, width);
+    const label = (b, cell) => rules.fitLabel(nameOf(b), sizeText(b.size, b.node), cell, px.em, width, b.node < 0);
     blocks = rules.viewBlocks(tree, view, px, columns, label);
     const fragment = document.createDocumentFragment();
     elements = blocks.map((b, k) => fragment.appendChild(blockElement(b, k, columns, px)));

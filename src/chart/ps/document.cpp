@@ -90,11 +90,6 @@ void putGrey(const Fill& grey) {
     putBytes({text + leadingZero, static_cast<std::size_t>(end - text - leadingZero)});
 }
 
-// An EPS figure must say so in its first line, or viewers and the programs
-// that place figures treat it as a plain page and ignore its bounding box.
-constexpr const char* pageHeader[] = {"%!", "%%Creator: voziv", nullptr};
-constexpr const char* figureHeader[] = {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: voziv", nullptr};
-
 // Two reals, "%f %f".
 void putPair(double x, double y) {
     putFixed(x, 6);
@@ -132,28 +127,19 @@ void putBoundingBox() {
 
 // A figure's drawing stands on its legend's band.
 void putPageSetup(const Frame& frame) {
-    switch (settings.mode) {
-        case PageMode::Portrait:
-            putPaperRequest();
-            putLine("");
-            putPair(settings.margin, settings.margin);
-            putLine(" translate");
-            break;
-        case PageMode::Landscape:
-            putPaperRequest();
-            putLine("-90 rotate");
-            putLine("");
-            putPair(settings.margin - settings.paperHeight, settings.margin);
-            putLine(" translate");
-            break;
-        case PageMode::Eps:
-            putBoundingBox();
-            putLine("");
-            putLine("gsave 12 dict begin");
-            putPair(0.5 * settings.linewidth, 0.5 * settings.linewidth + frame.legendBand);
-            putLine(" translate");
-            break;
+    const bool landscape = settings.mode == PageMode::Landscape;
+    if (settings.mode == PageMode::Eps) {
+        putBoundingBox();
+        putLine("");
+        putLine("gsave 12 dict begin");
+        putPair(0.5 * settings.linewidth, 0.5 * settings.linewidth + frame.legendBand);
+    } else {
+        putPaperRequest();
+        if (landscape) putLine("-90 rotate");
+        putLine("");
+        putPair(settings.margin - (landscape ? settings.paperHeight : 0), settings.margin);
     }
+    putLine(" translate");
 }
 
 void putDefinitions(const Frame& frame) {
@@ -223,7 +209,10 @@ void putLegend(const Legend& legend) {
 }  // namespace
 
 void writePage() {
-    printText(settings.mode == PageMode::Eps ? figureHeader : pageHeader);
+    // An EPS figure must say so in its first line, or viewers and the programs
+    // that place figures treat it as a plain page and ignore its bounding box.
+    putLine(settings.mode == PageMode::Eps ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!");
+    putLine("%%Creator: voziv");
     Frame frame = chartFrame();
     putPageSetup(frame);
     putDefinitions(frame);

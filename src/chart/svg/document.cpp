@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "chart/blocks.hpp"
@@ -25,37 +26,58 @@ namespace {
 
 struct SvgWriter {
     const Frame& frame;
-    std::string path;                   // of the current block, as shown
-    std::vector<std::size_t> pathEnds;  // where the path of each depth above ends
-    std::vector<std::int64_t> sizes;    // of the current block and those above it
-    std::string element;                // the current block's, reused
-    std::int64_t wholeChange = 0;       // -diff: the chart root's change
+    std::vector<std::int64_t> sizes;  // of the current block and those above it
+    std::string name;                 // the current block's, as shown
+    std::string element;              // the current block's, reused
+    std::int64_t wholeChange = 0;     // -diff: the chart root's change
 };
 
-void appendNumber(std::string& out, double value, int precision) {
+// Around a name in a label or the title: the name's own direction marks (a
+// right-to-left override, say) end with it and never reorder the size or
+// the text after it. Browsers and librsvg honour these as they do CSS
+// isolation, and they are plain text, so the script's labels carry them too.
+constexpr std::string_view firstStrongIsolate = "\u2068";
+constexpr std::string_view popDirectionalIsolate = "\u2069";
+
+void appendNumber(std::string& out, double value, int digits) {
     char text[widestFixed];
-    out.append(text, formatFixed(text, value, precision));
+    out.append(text, formatFixed(text, value, digits));
 }
 
-void appendInt(std::string& out, std::int64_t value) {
-    char text[24];
-    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+// Appends the parts in order: text and characters as they stand, integers,
+// and reals with this many digits after the point.
+template <typename... Parts>
+void append(std::string& out, int digits, const Parts&... parts) {
+    auto one = [&out, digits](const auto& part) {
+        using Part = std::decay_t<decltype(part)>;
+        if constexpr (std::is_floating_point_v<Part>) {
+            appendNumber(out, part, digits);
+        } else if constexpr (std::is_integral_v<Part> && !std::is_same_v<Part, char>) {
+            char text[24];
+            out.append(text, std::to_chars(text, text + sizeof text, part).ptr);
+        } else {
+            out += part;
+        }
+    };
+    (one(parts), ...);
 }
 
-// The path of the block, from the chart root's as the title shows it.
-void enterPath(SvgWriter& w, const Block& block) {
-    const auto depth = static_cast<std::size_t>(block.depth);
-    w.pathEnds.resize(depth);  // a block comes right after its parent's line of ancestors
-    w.sizes.resize(depth);
-    w.path.resize(depth == 0 ? 0 : w.pathEnds.back());
-    if (depth == 0) {
-        appendDisplayText(w.path, w.frame.path.empty() ? block.name : w.frame.path);
-    } else {
-        w.path += '/';
-        appendDisplayText(w.path, block.name);
-    }
-    w.pathEnds.push_back(w.path.size());
+// Writes the parts, reals with six digits.
+template <typename... Parts>
+void put(const Parts&... parts) {
+    std::string text;
+    append(text, 6, parts...);
+    putBytes(text);
+}
+
+// The block's name as shown; the chart root's is its path as the title
+// shows it. The sizes above it give its shares.
+void enterBlock(SvgWriter& w, const Block& block) {
+    w.sizes.resize(static_cast<std::size_t>(block.depth));
     w.sizes.push_back(block.size);
+    w.name.clear();
+    const bool path = block.depth == 0 && !w.frame.path.empty();
+    appendDisplayText(w.name, path ? std::string_view(w.frame.path) : block.name);
 }
 
 void appendShare(std::string& out, std::int64_t part, std::int64_t whole, const char* of) {
@@ -101,29 +123,30 @@ void appendChange(SvgWriter& w, const Block& block) {
     }
 }
 
-// The tooltip: the block's path, its size, and its share of its parent and
-// of the chart root; and what of it is too small to draw.
+// The tooltip: the block's name, its size, and its share of its parent and
+// of the chart root; and what of it is too small to draw. The script puts
+// the path from the chart root in place of the name as it shows the
+// tooltip: written in every block, paths would make the document grow with
+// their length times the number of blocks.
 void appendTooltip(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
     out += "<title>";
-    appendXml(out, w.path);
-    out += '\n';
-    out += block.label.size;
+    appendXml(out, w.name);
+    append(out, 0, '\n', block.label.size);
     if (usageTree.inBytes && std::abs(block.size) >= 1024) {
-        out += " (";
-        appendInt(out, block.size);
-        out += " bytes)";
+        append(out, 0, " (", block.size, " bytes)");
     }
     if (block.depth > 0) {
         out += '\n';
         appendShare(out, block.size, w.sizes[w.sizes.size() - 2], "% of its parent, ");
         appendShare(out, block.size, w.sizes.front(), "% of the chart root");
     }
-    if (block.gathered != 0) out += "\nentries too small to draw, together";
+    const auto entries = [](std::int64_t n) { return n == 1 ? " entry" : " entries"; };
+    if (block.gathered != 0) {
+        append(out, 0, '\n', block.gathered, entries(block.gathered), " too small to draw");
+    }
     if (block.leftOut != 0) {
-        out += '\n';
-        appendInt(out, block.leftOut);
-        out += " entries in it too small to draw";
+        append(out, 0, '\n', block.leftOut, entries(block.leftOut), " in it too small to draw");
     }
     if (settings.colours == ColourScheme::diff && block.node != nullptr) appendChange(w, block);
     out += "</title>";
@@ -132,22 +155,16 @@ void appendTooltip(SvgWriter& w, const Block& block) {
 // The rectangle: from the top edge down by the height (up, for a negative
 // one), in the block's column. The chart's own fill is white.
 void appendRect(SvgWriter& w, const Block& block) {
-    std::string& out = w.element;
     const double top = w.frame.area.height - block.top;
-    out += "<rect x=\"";
-    appendNumber(out, w.frame.cellwidth * static_cast<double>(block.depth), 2);
-    out += "\" y=\"";
-    appendNumber(out, block.height < 0 ? top + block.height : top, 2);
-    out += "\" width=\"";
-    appendNumber(out, w.frame.cellwidth, 2);
-    out += "\" height=\"";
-    appendNumber(out, std::fabs(block.height), 2);
+    append(w.element, 2, "<rect x=\"", w.frame.cellwidth * static_cast<double>(block.depth),
+           "\" y=\"", block.height < 0 ? top + block.height : top, "\" width=\"", w.frame.cellwidth,
+           "\" height=\"", std::fabs(block.height));
     const Fill& fill = block.fill;
     if (fill.saturation != 0 || fill.brightness != 1) {
-        out += "\" fill=\"";
-        appendColour(out, fill);
+        w.element += "\" fill=\"";
+        appendColour(w.element, fill);
     }
-    out += "\"/>";
+    w.element += "\"/>";
 }
 
 // The label as the chart shows it, where the prolog puts it; the cell
@@ -157,36 +174,31 @@ void appendLabel(SvgWriter& w, const Block& block) {
     if (!label.shown || label.text == LabelText::none) return;
     std::string text;
     if (label.text != LabelText::sizeAlone) {
+        text += firstStrongIsolate;
         appendDisplayText(text, label.name);
         if (label.text == LabelText::shortened) text += "\u2026";
+        text += popDirectionalIsolate;
         text += ' ';
     }
-    text.append("(").append(label.size).append(")");
-    std::string& out = w.element;
-    out += "<text x=\"";
-    appendNumber(out, w.frame.cellwidth * static_cast<double>(block.depth) + w.frame.em / 3, 2);
-    out += "\" y=\"";
-    appendNumber(out, w.frame.area.height - block.top + (block.height + w.frame.em) / 2, 2);
-    out += "\" clip-path=\"url(#c";
-    appendInt(out, block.depth);
-    out += ")\">";
-    appendXml(out, text);
-    out += "</text>";
+    append(text, 0, '(', label.size, ')');
+    const Frame& frame = w.frame;
+    append(w.element, 2, "<text x=\"",
+           frame.cellwidth * static_cast<double>(block.depth) + frame.em / 3, "\" y=\"",
+           frame.area.height - block.top + (block.height + frame.em) / 2, "\" clip-path=\"url(#c",
+           block.depth, ")\">");
+    appendXml(w.element, text);
+    w.element += "</text>";
 }
 
 // One block's group. Blocks that are not drawn until zoomed into (thin or
-// beyond the columns) are hidden; the script shows them.
+// beyond the columns) are hidden (h, t), and the script shows them; a
+// gathered block (m) zooms into the thin siblings it keeps, if any (else n).
 void putBlock(SvgWriter& w, const Block& block) {
-    const bool hidden = !block.drawn;
-    w.element = "<g data-d=\"";
-    appendInt(w.element, block.depth);
-    w.element += "\" data-s=\"";
-    appendInt(w.element, block.size);
-    if (hidden || block.gathered != 0) {
-        w.element += "\" class=\"";
-        w.element += hidden ? (block.thin ? "h t" : "h") : "";
-        if (block.gathered != 0) w.element += hidden ? " m" : "m";
-    }
+    std::string classes = block.drawn ? "" : block.thin ? " h t" : " h";
+    if (block.gathered != 0) classes += block.keepsThin ? " m" : " m n";
+    w.element.clear();
+    append(w.element, 0, "<g data-d=\"", block.depth, "\" data-s=\"", block.size);
+    if (!classes.empty()) append(w.element, 0, "\" class=\"", classes.substr(1));
     w.element += "\">";
     appendTooltip(w, block);
     appendRect(w, block);
@@ -197,63 +209,36 @@ void putBlock(SvgWriter& w, const Block& block) {
 
 // Every block of the chart, each a group of its own.
 void putSvgBlocks(const Frame& frame) {
-    SvgWriter writer{frame, {}, {}, {}, {}, 0};
+    SvgWriter writer{frame, {}, {}, {}, 0};
     std::int64_t before = 0;
     if (earlierSizeOf(usageTree.root, before)) writer.wholeChange = usageTree.root->size - before;
     BlockWalk walk = chartBlocks(frame);
     Block block;
     while (nextBlock(walk, block)) {
-        enterPath(writer, block);
+        enterBlock(writer, block);
         putBlock(writer, block);
     }
 }
 
-void putNumber(double value) {
-    putFixed(value, 6);
-}
-
-// A name="value" pair with a number, and a space before it.
-void putAttribute(const char* name, double value) {
-    putChar(' ');
-    putBytes(name);
-    putBytes("=\"");
-    putNumber(value);
-    putChar('"');
-}
-
-// The figures the script needs to zoom: the drawing's size, the columns,
-// the font and the minimum height, as the document's own data.
-void putScriptData(const Frame& frame) {
-    putAttribute("data-width", frame.area.width);
-    putAttribute("data-height", frame.area.height);
-    putAttribute("data-columns", settings.ncols);
-    putAttribute("data-fontsize", std::fabs(settings.fontsize));
-    putAttribute("data-em", frame.em);
-    putAttribute("data-min", minHeight());
-}
-
+// The root element, with the figures the script needs to zoom as the
+// document's own data: the drawing's size, the columns, the font and the
+// minimum height. The script's views are styled here too: a zoom marks the
+// chart z and the blocks it shows v, a search marks the chart q and the
+// matches s. Added by the script, the rules would make the browser style
+// the whole document once more as it opens.
 void putSvgStart(const Frame& frame) {
     const PageView& page = frame.view;
     putLine("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
-    putBytes("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" id=\"voziv\" width=\"");
-    putNumber(page.width);
-    putBytes("pt\" height=\"");
-    putNumber(page.height);
-    putBytes("pt\" viewBox=\"0 0 ");
-    putNumber(page.width);
-    putChar(' ');
-    putNumber(page.height);
-    putChar('"');
-    putScriptData(frame);
-    putLine(">");
-    // The script's views are styled here too: a zoom marks the chart z and
-    // the blocks it shows v, a search marks the chart q and the matches s.
-    // Added by the script, the rules would make the browser style the
-    // whole document once more as it opens.
+    put("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" id=\"voziv\" width=\"",
+        page.width, "pt\" height=\"", page.height, "pt\" viewBox=\"0 0 ", page.width, ' ',
+        page.height, "\" data-width=\"", frame.area.width, "\" data-height=\"", frame.area.height,
+        "\" data-columns=\"", static_cast<double>(settings.ncols), "\" data-fontsize=\"",
+        std::fabs(settings.fontsize), "\" data-em=\"", frame.em, "\" data-min=\"", minHeight(),
+        "\">\n");
     putLine(
         "<style>.h{display:none}text{stroke:none;fill:#000}"
         "#chart.z>g:not(.v){display:none}#chart.z>g.v{display:inline}"
-        "#chart>g{cursor:pointer}#chart>g.s>rect{fill:#ffd700}"
+        "#chart>g:not(.n){cursor:pointer}#chart>g.s>rect{fill:#ffd700}"
         "#chart.q>g:not(.s)>rect{fill-opacity:.35}</style>");
     putLine("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>");
 }
@@ -263,72 +248,49 @@ void putSvgStart(const Frame& frame) {
 void putColumnClips(const Frame& frame) {
     putLine("<defs>");
     for (int column = 0; column < settings.ncols; ++column) {
-        putBytes("<clipPath id=\"c");
-        putInt(column);
-        putBytes("\"><rect");
-        putAttribute("x", frame.cellwidth * column);
-        putBytes(" y=\"0\"");
-        putAttribute("width", frame.cellwidth);
-        putAttribute("height", frame.area.height);
-        putLine("/></clipPath>");
+        put("<clipPath id=\"c", column, "\"><rect x=\"", frame.cellwidth * column,
+            "\" y=\"0\" width=\"", frame.cellwidth, "\" height=\"", frame.area.height,
+            "\"/></clipPath>\n");
     }
     putLine("</defs>");
 }
 
 // The group that holds all text and the drawing, at the drawing's top left.
 void putDrawingGroup(const Frame& frame) {
-    const PageView& page = frame.view;
     const FontMetrics& font = *frame.font;
-    putBytes("<g transform=\"translate(");
-    putNumber(page.left);
-    putChar(' ');
-    putNumber(page.top);
-    putBytes(")\" font-family=\"");
-    putBytes(font.cssFamily);
-    putBytes("\" font-weight=\"");
-    putBytes(font.cssWeight);
-    putBytes("\" font-style=\"");
-    putBytes(font.cssStyle);
-    putChar('"');
-    putAttribute("font-size", std::fabs(settings.fontsize));
-    putLine(">");
+    put("<g transform=\"translate(", frame.view.left, ' ', frame.view.top, ")\" font-family=\"",
+        font.cssFamily, "\" font-weight=\"", font.cssWeight, "\" font-style=\"", font.cssStyle,
+        "\" font-size=\"", std::fabs(settings.fontsize), "\">\n");
 }
 
-// The title and, right-aligned, the date, an em above the drawing.
+// The title and, right-aligned, the date, an em above the drawing. The
+// path in the title is isolated as names in labels are.
 void putTitle(const Frame& frame) {
-    std::string title;
-    appendDisplayText(title, frame.title);
-    std::string escaped;
+    std::string title, escaped;
+    const std::string_view sentence = frame.title;
+    const std::size_t found = sentence.rfind(frame.path);
+    const std::string_view path = found == sentence.npos ? std::string_view() : frame.path;
+    const std::size_t pathAt = found == sentence.npos ? sentence.size() : found;
+    appendDisplayText(title, sentence.substr(0, pathAt));
+    title += firstStrongIsolate;
+    appendDisplayText(title, path);
+    title += popDirectionalIsolate;
+    appendDisplayText(title, sentence.substr(pathAt + path.size()));
     appendXml(escaped, title);
-    putBytes("<title>");
-    putBytes(escaped);
-    putLine("</title>");
-    putBytes("<text x=\"0\"");
-    putAttribute("y", -frame.em);
-    putBytes(">");
-    putBytes(escaped);
-    putLine("</text>");
-    putBytes("<text text-anchor=\"end\"");
-    putAttribute("x", frame.area.width);
-    putAttribute("y", -frame.em);
-    putBytes(">");
-    putBytes(std::string_view(frame.date).substr(0, 24));  // without the line end
-    putLine("</text>");
+    put("<title>", escaped, "</title>\n<text x=\"0\" y=\"", -frame.em, "\">", escaped,
+        "</text>\n<text text-anchor=\"end\" x=\"", frame.area.width, "\" y=\"", -frame.em, "\">",
+        std::string_view(frame.date).substr(0, 24), "</text>\n");  // without the line end
 }
 
 // The chart: the background, then the blocks, filled white and outlined in
 // black unless they say otherwise.
 void putChart(const Frame& frame) {
-    putBytes("<g id=\"chart\" fill=\"#fff\" stroke=\"#000\"");
-    putAttribute("stroke-width", std::fabs(settings.linewidth));
-    putBytes(">\n<rect id=\"background\" fill=\"");
     std::string colour;
     appendColour(colour, backgroundFill);
-    putBytes(colour);
-    putBytes("\" stroke=\"none\"");
-    putAttribute("width", frame.area.width);
-    putAttribute("height", frame.area.height);
-    putLine("/>");
+    put("<g id=\"chart\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"",
+        std::fabs(settings.linewidth), "\">\n<rect id=\"background\" fill=\"", colour,
+        "\" stroke=\"none\" width=\"", frame.area.width, "\" height=\"", frame.area.height,
+        "\"/>\n");
     putSvgBlocks(frame);
     putLine("</g>");
 }

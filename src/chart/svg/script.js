@@ -30,19 +30,23 @@
     let zoomed = null;            // the block zoomed into, or null
     const clips = [];             // the clip rectangle of each column
 
+    function setAttributes(element, values) {
+      for (const name of Object.keys(values)) element.setAttribute(name, values[name]);
+      return element;
+    }
+    function make(namespace, name, values) {
+      return setAttributes(document.createElementNS(namespace, name), values);
+    }
+
     // A block as the document has it, with its parts, and what zooms and
     // searches add.
     function newBlock(g) {
       const b = readBlock(g.getAttribute('data-d'), g.getAttribute('data-s'),
                           g.getAttribute('class') || '');
-      Object.assign(b, {g, title: null, rect: null, label: null, written: null,
+      Object.assign(b, {g, title: g.querySelector('title'), rect: g.querySelector('rect'),
+                        label: g.querySelector('text'), written: null,
                         saved: null, cellText: undefined,  // zooming
-                        lower: null, match: false});  // search
-      for (let part = g.firstElementChild; part; part = part.nextElementSibling) {
-        if (part.localName === 'title') b.title = part;
-        else if (part.localName === 'rect') b.rect = part;
-        else if (part.localName === 'text') b.label = part;
-      }
+                        lower: null, match: false, pathShown: false});  // search, tooltip
       if (b.label) {
         b.written = {x: b.label.getAttribute('x'), y: b.label.getAttribute('y'),
                      text: b.label.textContent};
@@ -77,9 +81,7 @@
 
     // Label widths as this browser sets the font, by a hidden text in the
     // drawing's font: of the whole text, or of its first end code units.
-    const measure = document.createElementNS(SVG, 'text');
-    measure.setAttribute('visibility', 'hidden');
-    drawing.appendChild(measure);
+    const measure = drawing.appendChild(make(SVG, 'text', {visibility: 'hidden'}));
     function widthOf(text, end) {
       if (measure.textContent !== text) measure.textContent = text;
       return end === undefined ? measure.getComputedTextLength()
@@ -87,7 +89,7 @@
     }
 
     function fitted(c, width) {
-      return fitLabel(nameOf(c), c.sizeText, width, em, widthOf);
+      return fitLabel(nameOf(c), c.sizeText, width, em, widthOf, c.gathered);
     }
 
     // In a cell as wide as the page's, the written label where there is
@@ -104,13 +106,8 @@
       if (!clips[column]) {
         let path = document.getElementById('c' + column);
         if (!path) {
-          path = document.createElementNS(SVG, 'clipPath');
-          path.id = 'c' + column;
-          const rect = document.createElementNS(SVG, 'rect');
-          rect.setAttribute('y', '0');
-          rect.setAttribute('height', String(H));
-          path.appendChild(rect);
-          svg.querySelector('defs').appendChild(path);
+          path = svg.querySelector('defs').appendChild(make(SVG, 'clipPath', {id: 'c' + column}));
+          path.appendChild(make(SVG, 'rect', {y: '0', height: String(H)}));
         }
         const rect = path.querySelector('rect');
         clips[column] = {rect, x: rect.getAttribute('x'), width: rect.getAttribute('width')};
@@ -122,15 +119,10 @@
     // written geometry and label again.
     function showStatic() {
       for (const b of touched) {
-        const [x, y, width, height] = b.saved;
-        b.rect.setAttribute('x', x);
-        b.rect.setAttribute('y', y);
-        b.rect.setAttribute('width', width);
-        b.rect.setAttribute('height', height);
+        setAttributes(b.rect, b.saved);
         b.g.classList.remove('v');
         if (b.written) {
-          b.label.setAttribute('x', b.written.x);
-          b.label.setAttribute('y', b.written.y);
+          setAttributes(b.label, {x: b.written.x, y: b.written.y});
           if (b.label.textContent !== b.written.text) b.label.textContent = b.written.text;
           b.label.classList.remove('h');
         } else if (b.label) {
@@ -140,9 +132,8 @@
       }
       touched = [];
       for (const clip of clips) {
-        if (clip.x === null) continue;  // a column beyond the page's
-        clip.rect.setAttribute('x', clip.x);
-        clip.rect.setAttribute('width', clip.width);
+        // A column beyond the page's has nothing to go back to.
+        if (clip.x !== null) setAttributes(clip.rect, {x: clip.x, width: clip.width});
       }
       chart.classList.remove('z');
       zoomed = null;
@@ -151,25 +142,19 @@
     function place(p, column) {
       const c = p.b;
       if (!c.saved) {
-        c.saved = ['x', 'y', 'width', 'height'].map((name) => c.rect.getAttribute(name));
+        const now = (name) => c.rect.getAttribute(name);
+        c.saved = {x: now('x'), y: now('y'), width: now('width'), height: now('height')};
         touched.push(c);
       }
-      c.rect.setAttribute('x', column.x);
-      c.rect.setAttribute('y', p.y);
-      c.rect.setAttribute('width', column.width);
-      c.rect.setAttribute('height', p.h);
+      setAttributes(c.rect, {x: column.x, y: p.y, width: column.width, height: p.h});
       c.g.classList.add('v');
       if (!p.text) {
         if (c.label) c.label.classList.add('h');
         return;
       }
-      if (!c.label) {
-        c.label = document.createElementNS(SVG, 'text');
-        c.label.setAttribute('clip-path', 'url(#c' + c.depth + ')');
-        c.g.appendChild(c.label);
-      }
-      c.label.setAttribute('x', column.x + em / 3);
-      c.label.setAttribute('y', p.baseline);
+      const clip = {'clip-path': `url(#c${c.depth})`};
+      if (!c.label) c.label = c.g.appendChild(make(SVG, 'text', clip));
+      setAttributes(c.label, {x: column.x + em / 3, y: p.baseline});
       if (c.label.textContent !== p.text) c.label.textContent = p.text;
       c.label.classList.remove('h');
     }
@@ -182,23 +167,37 @@
       const columns = columnsFor(figures, b.depth);
       const plan = planZoom(model, b, columns, labelFor);
       showStatic();
-      columns.forEach((column, k) => {
-        const clip = clipOf(k);
-        clip.rect.setAttribute('x', column.x);
-        clip.rect.setAttribute('width', column.width);
-      });
+      columns.forEach(({x, width}, k) => setAttributes(clipOf(k).rect, {x, width}));
       for (const p of plan) place(p, columns[p.b.depth]);
       chart.classList.add('z');
       zoomed = b;
     }
 
-    // A click on a block zooms into it; on the block zoomed into, out to its
-    // parent; on the root, back to the static view.
-    function onClick(event) {
+    function blockAt(event) {
       const g = event.target.closest && event.target.closest('#chart > g');
-      const b = g && blockOf.get(g);
-      if (!b) return;
-      zoomTo(b === zoomed && b.parent ? b.parent : b);
+      return g && blockOf.get(g);
+    }
+
+    // A click on a block zooms into it; on the block zoomed into, out to its
+    // parent; on the root, back to the static view. A gathered block that
+    // keeps none of its siblings has nothing to zoom into.
+    function onClick(event) {
+      const b = blockAt(event);
+      if (b && b.zooms) zoomTo(b === zoomed && b.parent ? b.parent : b);
+    }
+
+    // A tooltip names its block; about to be shown, it gets the path from
+    // the chart root's instead, built from the ancestors' names.
+    function showPath(event) {
+      const b = blockAt(event);
+      if (!b || !b.parent || b.pathShown || !b.title) return;
+      const names = [];
+      for (let a = b; a.parent; a = a.parent) names.push(nameOf(a));
+      const rootPath = blocks[0].title ? blocks[0].title.textContent.split('\n')[0] : '';
+      const text = b.title.textContent, lineEnd = text.indexOf('\n');
+      b.title.textContent = [rootPath].concat(names.reverse()).join('/') +
+                            (lineEnd < 0 ? '' : text.slice(lineEnd));
+      b.pathShown = true;
     }
 
     // Highlights the blocks whose names hold the query, any case, and tells
@@ -232,21 +231,16 @@
       const at = drawing.transform.baseVal.consolidate();
       const left = at ? at.matrix.e : 0, top = at ? at.matrix.f : 0;
       const height = Math.max(12, Math.min(18, top - 1));
-      const holder = document.createElementNS(SVG, 'foreignObject');
-      holder.setAttribute('x', left);
-      holder.setAttribute('y', Math.max(0, top - 2 * em - height - 2));
-      holder.setAttribute('width', Math.max(0, Math.min(W, box.width - left)));
-      holder.setAttribute('height', height);
-      const bar = document.createElementNS(XHTML, 'div');
-      bar.setAttribute('style',
-                       'display:flex;justify-content:flex-end;align-items:center;gap:6px;' +
-                       'height:100%;padding:1px 0;box-sizing:border-box;font:10px sans-serif');
-      const result = document.createElementNS(XHTML, 'span');
-      const field = document.createElementNS(XHTML, 'input');
-      field.setAttribute('type', 'search');
-      field.setAttribute('placeholder', 'Search names ( / )');
-      field.setAttribute('aria-label', 'Search names');
-      field.setAttribute('style', 'font:inherit;width:14em;box-sizing:border-box;height:100%');
+      const holder = make(SVG, 'foreignObject', {
+        x: left, y: Math.max(0, top - 2 * em - height - 2),
+        width: Math.max(0, Math.min(W, box.width - left)), height});
+      const bar = make(XHTML, 'div', {
+        style: 'display:flex;justify-content:flex-end;align-items:center;gap:6px;' +
+               'height:100%;padding:1px 0;box-sizing:border-box;font:10px sans-serif'});
+      const result = make(XHTML, 'span', {});
+      const field = make(XHTML, 'input', {
+        type: 'search', placeholder: 'Search names ( / )', 'aria-label': 'Search names',
+        style: 'font:inherit;width:14em;box-sizing:border-box;height:100%'});
       field.addEventListener('input', () => search(field.value, result));
       field.addEventListener('keydown', (event) => {
         if (event.key !== 'Escape') return;
@@ -278,6 +272,7 @@
     sinkGatheredBlocks();
     const field = makeSearchField();
     chart.addEventListener('click', onClick);
+    chart.addEventListener('mouseover', showPath);
     document.addEventListener('keydown', (event) => onKey(event, field));
   }
 

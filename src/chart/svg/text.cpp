@@ -10,9 +10,11 @@ namespace voziv {
 
 namespace {
 
+// A name is isolated from the size after it; an isolate's own marks
+// (U+2066 to U+2069) in it could end that isolation early.
 bool shownAsItIs(char32_t code) {
     if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return false;
-    return code != 0xFFFE && code != 0xFFFF;
+    return code != 0xFFFE && code != 0xFFFF && (code < 0x2066 || code > 0x2069);
 }
 
 void appendEscapedByte(std::string& out, unsigned char byte) {
@@ -39,24 +41,16 @@ void appendDisplayText(std::string& out, std::string_view bytes) {
 
 void appendXml(std::string& out, std::string_view text) {
     for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
+        const char* entity = c == '&'    ? "&amp;"
+                             : c == '<'  ? "&lt;"
+                             : c == '>'  ? "&gt;"
+                             : c == '"'  ? "&quot;"
+                             : c == '\'' ? "&apos;"
+                                         : nullptr;
+        if (entity != nullptr) {
+            out += entity;
+        } else {
+            out += c;
         }
     }
 }

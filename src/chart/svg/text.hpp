@@ -12,8 +12,9 @@ namespace voziv {
 struct Fill;
 
 // The text a name is shown as: valid UTF-8 passes, except control
-// characters (C0, DEL, C1) and the noncharacters XML forbids; those and
-// every byte that is not part of valid UTF-8 are written as \xNN.
+// characters (C0, DEL, C1), the directional isolates and the noncharacters
+// XML forbids; those and every byte that is not part of valid UTF-8 are
+// written as \xNN.
 void appendDisplayText(std::string& out, std::string_view bytes);
 
 // Appends text with &, <, >, " and ' escaped as XML entities.
