@@ -28,6 +28,7 @@ struct Block {
     std::int64_t ordinal;   // place among its list's drawn siblings, the thin ones after them
     bool thin;              // lower than the minimum: kept only to be zoomed into
     std::int64_t leftOut;   // children that are not drawn (thin or left out)
+    bool incomplete;        // a directory the scan could not read all of
     // What a reader sees of it:
     bool drawn;  // in a column, and not thin
     Fill fill;

@@ -102,7 +102,8 @@ void appendChange(SvgWriter& w, const Block& block) {
 }
 
 // The tooltip: the block's path, its size, and its share of its parent and
-// of the chart root; and what of it is too small to draw.
+// of the chart root; whether the scan read all of it, and what of it is too
+// small to draw.
 void appendTooltip(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
     out += "<title>";
@@ -119,6 +120,7 @@ void appendTooltip(SvgWriter& w, const Block& block) {
         appendShare(out, block.size, w.sizes[w.sizes.size() - 2], "% of its parent, ");
         appendShare(out, block.size, w.sizes.front(), "% of the chart root");
     }
+    if (block.incomplete) out.append("\n").append(incompleteTooltip);
     if (block.gathered != 0) out += "\nentries too small to draw, together";
     if (block.leftOut != 0) {
         out += '\n';
