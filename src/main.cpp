@@ -19,6 +19,7 @@
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
+#include "tree/input_kind.hpp"
 
 namespace {
 
@@ -45,6 +46,9 @@ void run(int argc, char** argv) {
         // before anything is written.
         if (settings.colours == ColourScheme::diff) readEarlierScan(settings.diffFile);
         hintAtTerminal();
+        // A compressed or binary export is refused before the document
+        // begins: such a run leaves nothing on standard output.
+        inputKindOf(in);
         switch (settings.format) {
             case OutputFormat::svg:
                 writeSvg();

@@ -10,6 +10,7 @@
 #include "chart/output.hpp"
 #include "in_process.hpp"
 #include "settings/settings.hpp"
+#include "tree/input.hpp"
 
 namespace voziv {
 namespace {
@@ -93,6 +94,7 @@ TEST(Frame, FigureBoundingBoxIsInWholePoints) {
 
 TEST(Frame, DrawingAreaFollowsTheModeAndItsSizes) {
     installDefaults();
+    readFromMemory("");  // du's lines: a figure keeps no row for an export's note
     settings.paperWidth = 100;
     settings.paperHeight = 200;
     settings.margin = 10;

@@ -38,11 +38,12 @@ TEST(Binary, WriteErrorsAreReportedWithStatusFive) {
     EXPECT_EQ(r.err, "write error\n");
 }
 
-TEST(Binary, ReadErrorKeepsTheFrameAndExitsFive) {
+// The input's first bytes are read before the document begins.
+TEST(Binary, ReadErrorExitsFiveBeforeAnyOutput) {
     ProgramResult r = runProgram({"sh", "-c", "\"$0\" </", vozivBinary()});
     EXPECT_EQ(r.status, 5);
     EXPECT_EQ(r.err, "read error\n");
-    EXPECT_TRUE(r.out.ends_with("\n0 741.889764 emheight add moveto\n"));
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(Binary, TooLongPathKeepsTheFrameAndExits63) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "common/failure.hpp"
 #include "settings/settings.hpp"
@@ -200,8 +201,11 @@ TEST(Reader, ReadsExportsOfNcduAndGdu) {
     for (const auto& [node, time] : usageTree.newest)
         times[nodeName(node)] = time;
     EXPECT_EQ(times, (std::map<std::string, std::int64_t>{{"t", 9}, {"d", 9}}));
-    ASSERT_EQ(usageTree.unreadable.size(), 1u);
-    EXPECT_STREQ(nodeName(*usageTree.unreadable.begin()), "d");
+    // What the scan could not read leaves its ancestors incomplete too.
+    std::set<std::string> unreadable;
+    for (const Node* node : usageTree.unreadable)
+        unreadable.insert(nodeName(node));
+    EXPECT_EQ(unreadable, (std::set<std::string>{"t", "d"}));
 }
 
 struct Refusal {

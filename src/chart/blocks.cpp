@@ -137,6 +137,8 @@ bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, 
 
 // What a reader sees of the block, once its children are counted.
 void describe(BlockWalk& walk, Block& block) {
+    const auto& unreadable = usageTree.unreadable;
+    block.incomplete = !unreadable.empty() && unreadable.contains(block.node);
     if (walk.frame == nullptr) return;
     block.drawn = block.depth < settings.ncols && !block.thin;
     block.fill = fillOf(walk.colours, block);

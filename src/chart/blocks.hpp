@@ -29,6 +29,7 @@ struct Block {
     bool thin;              // lower than the minimum: kept only to be zoomed into
     bool keepsThin;         // gathered: some of the siblings it stands for are kept, thin
     std::int64_t leftOut;   // children that are not drawn (thin or left out)
+    bool incomplete;        // a directory the scan could not read all of
     // What a reader sees of it:
     bool drawn;  // in a column, and not thin
     Fill fill;

@@ -5,6 +5,7 @@
 #include "common/notice.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
+#include "tree/node.hpp"
 #include "tree/reader.hpp"
 
 namespace voziv {
@@ -74,13 +75,21 @@ void compareWithEarlierScan(Frame& frame) {
     frame.title += ", and the change since " + since + " (" + earlierScan.file + ")";
 }
 
+// The chart tells when the tree was measured: an export says when its scan
+// was made; du's lines were measured as they came, so the end of the input
+// is their date.
+std::time_t scanDate() {
+    if (usageTree.hasScanTime) return static_cast<std::time_t>(usageTree.scanTime);
+    return std::time(nullptr);
+}
+
 }  // namespace
 
 void readChart(Frame& frame) {
     frame.path = readDuOutput();
     frame.title = "The number of disk blocks used at " + frame.path;
     if (settings.colours == ColourScheme::diff) compareWithEarlierScan(frame);
-    frame.date = dateText(std::time(nullptr));  // after the whole input has been read
+    frame.date = dateText(scanDate());
 }
 
 std::string dateText(std::time_t when) {

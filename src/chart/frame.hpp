@@ -31,7 +31,7 @@ struct Frame {
     double legendBand;  // below the drawing: in a page's margin, inside a figure
     std::string path;   // of the chart root, as the title shows it
     std::string title;  // the sentence above the drawing
-    std::string date;   // as ctime renders it, line end included; or nothing
+    std::string date;   // of the scan, as ctime renders it, line end included; or nothing
 };
 
 // The frame as the settings give it, before the input is read: no title
@@ -39,7 +39,8 @@ struct Frame {
 Frame chartFrame();
 
 // Reads all of the input into the usage tree, and gives the frame the
-// title it names and the date at which it was read.
+// title it names and the date of the scan: an export's own, or the time
+// the input ended.
 void readChart(Frame& frame);
 
 // The time as ctime renders it: 24 characters and a line end, or nothing.

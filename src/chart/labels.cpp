@@ -101,7 +101,9 @@ void labelBlock(const Frame& frame, Block& block) {
     label.text = LabelText::whole;
     label.name = block.name;
     char* size = label.room + widestLabelPart;
-    char* end = formatChange(formatSize(size, block.size), block);
+    char* end = formatSize(size, block.size);
+    if (block.incomplete) end = copy(end, incompleteMark);
+    end = formatChange(end, block);
     label.size = {size, static_cast<std::size_t>(end - size)};
     if (label.shown && fitsLabels()) fitLabel(frame, label, block.gathered != 0);
 }

@@ -13,8 +13,17 @@ struct Block;
 struct Frame;
 
 // Room for any name of a gathered block and any size text, a change
-// included.
+// and the incomplete mark included.
 constexpr std::size_t widestLabelPart = 48;
+
+// A directory that the scan could not read all of (an export's read_error)
+// says so after its size, "name (size !)": its true size may be larger.
+// What the mark means, below the chart and in the block's own tooltip.
+constexpr std::string_view incompleteMark = " !";
+constexpr std::string_view incompleteLegend =
+    "(size !): the scan could not read all of the directory";
+constexpr std::string_view incompleteTooltip =
+    "the scan could not read all of this directory: it may hold more";
 
 // How much of "name (size)" is shown.
 enum class LabelText {
@@ -25,10 +34,10 @@ enum class LabelText {
 };
 
 struct Label {
-    bool shown;                      // the block is tall enough for a label
-    LabelText text;                  // whole unless fitted
-    std::string_view name;           // the name part, cut when shortened: the node's own bytes
-    std::string_view size;           // without parentheses; with -diff, the change after it
+    bool shown;             // the block is tall enough for a label
+    LabelText text;         // whole unless fitted
+    std::string_view name;  // the name part, cut when shortened: the node's own bytes
+    std::string_view size;  // without parentheses; then any mark and, with -diff, the change
     char room[2 * widestLabelPart];  // a gathered block's name, then the size text
 };
 

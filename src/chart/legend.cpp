@@ -7,6 +7,7 @@
 #include "chart/labels.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
+#include "tree/input_kind.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -80,19 +81,8 @@ bool hasLegend() {
     return !schemeScale().empty();
 }
 
-}  // namespace
-
-double legendBand(double drawingWidth) {
-    if (!hasLegend()) return 0;
-    std::vector<LegendItem> items = scaleItems();
-    int rows = layOut(items, metricsFor(settings.fontname), drawingWidth);
-    if (settings.colours == ColourScheme::diff) ++rows;
-    return (bandGap + rowSpacing * rows) * fontSize();
-}
-
-Legend chartLegend(const Frame& frame) {
-    Legend legend;
-    if (!hasLegend()) return legend;
+// The heading and the scale's swatches and, for -diff, what is gone.
+void addScale(Legend& legend, const Frame& frame) {
     const double size = fontSize();
     legend.swatchWidth = swatchWide * size;
     legend.swatchHeight = swatchTall * size;
@@ -103,6 +93,39 @@ Legend chartLegend(const Frame& frame) {
     if (settings.colours == ColourScheme::diff) {
         addGone(legend, *frame.font, frame.area.width, legend.items.back().baseline);
     }
+}
+
+// An export can tell of directories its scan could not read: a figure,
+// whose band is laid out before the input is read, keeps a row for the
+// note on their mark.
+bool mayMarkIncomplete() {
+    return inputKindOf(in) == InputKind::jsonExport;
+}
+
+// The note on the mark of incomplete directories, on a row of its own.
+void addIncompleteNote(Legend& legend) {
+    const double baseline = legend.items.empty()
+                                ? (bandGap + 1) * fontSize()
+                                : legend.items.back().baseline + rowSpacing * fontSize();
+    legend.items.push_back({false, white, std::string(incompleteLegend), 0, baseline});
+}
+
+}  // namespace
+
+double legendBand(double drawingWidth) {
+    int rows = mayMarkIncomplete() ? 1 : 0;
+    if (hasLegend()) {
+        std::vector<LegendItem> items = scaleItems();
+        rows += layOut(items, metricsFor(settings.fontname), drawingWidth);
+        if (settings.colours == ColourScheme::diff) ++rows;
+    }
+    return rows == 0 ? 0 : (bandGap + rowSpacing * rows) * fontSize();
+}
+
+Legend chartLegend(const Frame& frame) {
+    Legend legend;
+    if (hasLegend()) addScale(legend, frame);
+    if (!usageTree.unreadable.empty()) addIncompleteNote(legend);
     return legend;
 }
 

@@ -1,6 +1,7 @@
 // The legend below the drawing that explains what the fills tell (-diff,
 // -age): a heading, each step of the scale as a swatch and its text, and for
-// -diff the largest entries that are gone. Laid out here once, in points;
+// -diff the largest entries that are gone; and for a scan that could not
+// read everything, what its mark means. Laid out here once, in points;
 // the page and the SVG document only spell it.
 #pragma once
 
@@ -29,13 +30,13 @@ struct Legend {
     double textGap = 0;  // between a swatch and its text
 };
 
-// The height of the band below the drawing that the scheme's legend takes,
-// from the settings and the font alone, before any input is read: 0 for a
-// scheme without one.
+// The height of the band below the drawing that the legend takes, from the
+// settings, the font and the input's kind, before the input is read: 0 for
+// a scheme without a legend over du's lines.
 double legendBand(double drawingWidth);
 
-// The legend of the chart once the input is read; no items for a scheme
-// without one.
+// The legend of the chart once the input is read; no items where there is
+// nothing to explain.
 Legend chartLegend(const Frame& frame);
 
 }  // namespace voziv

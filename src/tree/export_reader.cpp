@@ -33,6 +33,7 @@ struct Frame {
     std::int64_t dev;
     std::int64_t newest;
     bool hasNewest;
+    bool incomplete;  // the scan could not read it, or something below it
 };
 
 struct Inode {
@@ -152,9 +153,8 @@ void openDirectory(ExportReader& r, const Entry& entry) {
     Node* node = r.open.empty() ? rootNode(r, entry.name)
                                 : findOrAddChild(*r.index, r.open.back().node, entry.name);
     const std::int64_t dev = entry.hasDev || r.open.empty() ? entry.dev : r.open.back().dev;
-    Frame frame{node, ownSize(r, entry, dev), dev, 0, false};
+    Frame frame{node, ownSize(r, entry, dev), dev, 0, false, entry.readError};
     noteTime(frame, entry.hasMtime, entry.mtime);
-    if (entry.readError) usageTree.unreadable.insert(node);
     r.open.push_back(frame);
 }
 
@@ -163,8 +163,10 @@ void closeDirectory(ExportReader& r) {
     r.open.pop_back();
     frame.node->size = clamp(frame.total);
     if (frame.hasNewest) usageTree.newest[frame.node] = frame.newest;
+    if (frame.incomplete) usageTree.unreadable.insert(frame.node);
     if (r.open.empty()) return;
     r.open.back().total += frame.total;
+    r.open.back().incomplete |= frame.incomplete;
     noteTime(r.open.back(), frame.hasNewest, frame.newest);
 }
 
@@ -174,10 +176,8 @@ void addFile(ExportReader& r, const Entry& entry) {
     const std::int64_t size = ownSize(r, entry, dev);
     parent.total += size;
     noteTime(parent, entry.hasMtime, entry.mtime);
-    if (!settings.files) {
-        if (entry.readError) usageTree.unreadable.insert(parent.node);
-        return;
-    }
+    parent.incomplete |= entry.readError;
+    if (!settings.files) return;
     Node* node = findOrAddChild(*r.index, parent.node, entry.name);
     node->size = size;
     if (entry.hasMtime) usageTree.newest[node] = entry.mtime;

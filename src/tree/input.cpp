@@ -12,11 +12,15 @@ namespace voziv {
 Input in;
 
 void readFromFd(int fd) {
-    in = Input{fd, false, {}, {}, false};
+    in = Input{};
+    in.fd = fd;
 }
 
 void readFromMemory(std::string_view bytes) {
-    in = Input{-1, true, bytes, {}, false};
+    in = Input{};
+    in.fd = -1;
+    in.fromMemory = true;
+    in.memory = bytes;
 }
 
 std::size_t readInput(Input& from, char* into, std::size_t room) {

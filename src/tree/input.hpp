@@ -8,12 +8,16 @@
 
 namespace voziv {
 
+// du's lines, or a JSON export of a disk-usage scanner.
+enum class InputKind { unknown, duLines, jsonExport };
+
 struct Input {
     int fd = 0;
     bool fromMemory = false;
     std::string_view memory;  // what is still to be read, when fromMemory
     std::string putBack;      // read already, and to be read again first
     bool ended = false;       // a read found the end: a terminal's end of file is not read twice
+    InputKind kind = InputKind::unknown;  // once its first bytes have told
 };
 
 extern Input in;

@@ -24,6 +24,7 @@ constexpr std::string_view ncduBinaryMagic = "\xbfncduEX1";
 }  // namespace
 
 InputKind inputKindOf(Input& from) {
+    if (from.kind != InputKind::unknown) return from.kind;
     std::string head;
     std::size_t first = 0;
     char piece[4096];
@@ -48,7 +49,8 @@ InputKind inputKindOf(Input& from) {
         fail("the input is a binary ncdu export: convert it first (ncdu -f FILE -o - | voziv)\n",
              exitBadInput);
     }
-    return json ? InputKind::jsonExport : InputKind::duLines;
+    from.kind = json ? InputKind::jsonExport : InputKind::duLines;
+    return from.kind;
 }
 
 }  // namespace voziv

@@ -7,11 +7,10 @@
 
 namespace voziv {
 
-enum class InputKind { duLines, jsonExport };
-
 // Reads the first bytes and puts them back, so that the reader of the
-// input's kind reads it from the start. Raises a Failure for a compressed
-// or binary export.
+// input's kind reads it from the start; the input keeps what they told.
+// Raises a Failure for a compressed or binary export: called before any
+// document is begun, so that such an input gets a message and no output.
 InputKind inputKindOf(Input& from);
 
 }  // namespace voziv

@@ -53,7 +53,9 @@ struct UsageTree {
     // mtime, of the entry and everything below it), in seconds since the
     // epoch;
     std::unordered_map<const Node*, std::int64_t> newest;
-    // the directories an export could not read completely (read_error);
+    // the directories an export could not read completely: those it could
+    // not read (read_error) and every directory above one, whose size may
+    // be larger too; with -files, a file it could not read;
     std::unordered_set<const Node*> unreadable;
     // when an export was written (its timestamp), in seconds since the epoch.
     bool hasScanTime = false;

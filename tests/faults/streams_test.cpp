@@ -191,7 +191,7 @@ void PrintTo(const StreamCase& c, std::ostream* os) {
 }
 
 // Standard input that cannot be read (a directory is tested with the other
-// end-to-end tests).
+// end-to-end tests): the first read fails before the document begins.
 const StreamCase readErrorCases[] = {
     {"Closed", "\"$0\" <&-", false},
     {"OpenedForWritingOnly", "\"$0\" 0>/dev/null", false},
@@ -200,11 +200,11 @@ const StreamCase readErrorCases[] = {
 
 class ReadError : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(ReadError, ReportsReadErrorAndKeepsTheFrame) {
+TEST_P(ReadError, ReportsReadErrorBeforeAnyOutput) {
     ProgramResult r = runInShell(GetParam().command);
     EXPECT_EQ(r.status, 5);
     EXPECT_EQ(r.err, "read error\n");
-    EXPECT_TRUE(r.out.ends_with(frameEnd));
+    EXPECT_EQ(r.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReadError, ::testing::ValuesIn(readErrorCases),

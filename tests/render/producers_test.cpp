@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "chart_document.hpp"
+#include "ghostscript.hpp"
 #include "run_program.hpp"
 #include "temp_dir.hpp"
 
@@ -152,7 +154,9 @@ TEST_P(Producer, ChartsDuBlocksAtDuHeights) {
 INSTANTIATE_TEST_SUITE_P(Forms, Producer, ::testing::ValuesIn(producerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A compressed or a cut export is refused aloud, never charted blank.
+// A compressed or a cut export is refused aloud, never charted blank: a
+// compressed one before the document begins, a cut one where the cut is
+// found, after the part already written.
 TEST(Producer, RefusesCompressedAndTruncatedExports) {
     requireTool("ncdu");
     requireTool("zstd");
@@ -162,14 +166,76 @@ TEST(Producer, RefusesCompressedAndTruncatedExports) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     ProgramResult compressed = runProgram({"zstd", "-q", "-c"}, exported.out);
     ASSERT_EQ(compressed.status, 0) << compressed.err;
-    const std::pair<std::string, std::string> inputs[] = {
-        {compressed.out, "zstd -dc FILE | voziv"},
-        {exported.out.substr(0, exported.out.size() / 2), "truncated"}};
-    for (const auto& [input, message] : inputs) {
-        ProgramResult r = runVoziv({}, input);
-        EXPECT_NE(r.status, 0);
-        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    using args = std::vector<std::string>;
+    const struct {
+        std::string input, message;
+        bool output;
+    } refusals[] = {{compressed.out, "zstd -dc FILE | voziv", false},
+                    {exported.out.substr(0, exported.out.size() / 2), "truncated", true}};
+    for (const auto& [input, message, output] : refusals) {
+        for (const args& format : {args{}, args{"-svg"}}) {
+            ProgramResult r = runVoziv(format, input);
+            EXPECT_EQ(r.status, 65) << message;
+            EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+            EXPECT_EQ(r.out.empty(), !output) << message;
+        }
     }
+}
+
+// The tooltip of the block of this name in the SVG document.
+std::string tooltipOf(const std::string& svg, const std::string& name) {
+    const std::size_t at = svg.find("<title>" + name + "\n");
+    if (at == std::string::npos) return "";
+    return svg.substr(at, svg.find("</title>", at) - at);
+}
+
+// An export tells what du's lines cannot: when its scan ran, and which
+// directories it could not read. A directory is scanned by another user
+// than root, who may read everything; the chart marks it and the
+// directories above it, explains the mark, and carries the scan's date.
+TEST(Producer, ExportMarksWhatItCouldNotReadAndDatesTheChart) {
+    requireTool("ncdu");
+    TempDir dir;
+    const fs::path top = dir / "tree";
+    makeTree(top, true);
+    std::vector<std::string> scan = {"ncdu", "--ignore-config", "-0", "-o", "-", top.string()};
+    if (::geteuid() == 0) {
+        requireTool("setpriv");
+        fs::permissions(dir.path(),
+                        fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
+        scan.insert(scan.begin(),
+                    {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    }
+    fs::permissions(top / "c/d/e", fs::perms::none);
+    ProgramResult exported = runProgram(scan);
+    fs::permissions(top / "c/d/e", fs::perms::owner_all);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_NE(exported.out.find("\"read_error\":true"), std::string::npos) << exported.out;
+    const std::string input = std::regex_replace(exported.out, std::regex("\"timestamp\":[0-9]+"),
+                                                 "\"timestamp\":1700000000");
+    ::setenv("TZ", "UTC", 1);
+    const std::string date = "Tue Nov 14 22:13:20 2023";
+
+    ProgramResult page = runVoziv({"-apparent"}, input);
+    ASSERT_EQ(page.status, 0) << page.err;
+    std::map<std::string, std::string> shown;  // each text the page shows, by its start
+    for (const TextSpan& span : extractText(page.out, {.ownPage = true})) {
+        const std::string text = printable(span.text);
+        shown[text.substr(0, text.find(' '))] = text;
+    }
+    for (const char* marked : {"tree", "c", "d"})
+        EXPECT_TRUE(shown[marked].ends_with(" !)")) << shown[marked];
+    for (const char* whole : {"a", "g", "h"})
+        EXPECT_TRUE(shown[whole].ends_with(")") && !shown[whole].ends_with(" !)")) << shown[whole];
+    EXPECT_TRUE(shown["(size"].starts_with("(size !): the scan could not read")) << shown["(size"];
+    EXPECT_TRUE(shown["Tue"].starts_with(date)) << shown["Tue"];
+
+    ProgramResult svg = runVoziv({"-svg", "-apparent"}, input);
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    EXPECT_NE(tooltipOf(svg.out, "d").find("could not read"), std::string::npos);
+    EXPECT_NE(tooltipOf(svg.out, "d").find(" !"), std::string::npos);
+    EXPECT_EQ(tooltipOf(svg.out, "g").find("could not read"), std::string::npos);
+    EXPECT_NE(svg.out.find(">" + date + "</text>"), std::string::npos);
 }
 
 }  // namespace

@@ -124,10 +124,10 @@ void appendChange(SvgWriter& w, const Block& block) {
 }
 
 // The tooltip: the block's name, its size, and its share of its parent and
-// of the chart root; and what of it is too small to draw. The script puts
-// the path from the chart root in place of the name as it shows the
-// tooltip: written in every block, paths would make the document grow with
-// their length times the number of blocks.
+// of the chart root; whether the scan read all of it, and what of it is too
+// small to draw. The script puts the path from the chart root in place of
+// the name as it shows the tooltip: written in every block, paths would make
+// the document grow with their length times the number of blocks.
 void appendTooltip(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
     out += "<title>";
@@ -141,6 +141,7 @@ void appendTooltip(SvgWriter& w, const Block& block) {
         appendShare(out, block.size, w.sizes[w.sizes.size() - 2], "% of its parent, ");
         appendShare(out, block.size, w.sizes.front(), "% of the chart root");
     }
+    if (block.incomplete) out.append("\n").append(incompleteTooltip);
     const auto entries = [](std::int64_t n) { return n == 1 ? " entry" : " entries"; };
     if (block.gathered != 0) {
         append(out, 0, '\n', block.gathered, entries(block.gathered), " too small to draw");
