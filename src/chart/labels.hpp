@@ -32,6 +32,10 @@ struct Label {
     char room[2 * widestLabelPart];  // a gathered block's name, then the size text
 };
 
+// What a chart says of a directory that the scan could not read completely
+// (an export's read_error): less may be counted there than the disk holds.
+constexpr std::string_view incompleteNote = "incomplete: the scan could not read all of it";
+
 // Gives the block its label: shown on a drawn block taller than the text,
 // and fitted to its cell when the chart fits labels.
 void labelBlock(const Frame& frame, Block& block);
