@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 #include "chart/blocks.hpp"
 #include "chart/font_metrics.hpp"
@@ -31,11 +30,7 @@ char* formatChange(char* at, const Block& block) {
     std::int64_t before = 0;
     if (settings.colours != ColourScheme::diff || block.node == nullptr) return at;
     if (!earlierSizeOf(block.node, before)) return copy(at, ", new");
-    std::int64_t change = 0;
-    if (__builtin_sub_overflow(block.size, before, &change)) {
-        change = block.size > before ? std::numeric_limits<std::int64_t>::max()
-                                     : std::numeric_limits<std::int64_t>::min();
-    }
+    const std::int64_t change = changeSince(before, block.size);
     if (change == 0) return at;
     at = copy(at, change > 0 ? ", +" : ", ");
     return formatSize(at, change);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -197,6 +198,13 @@ bool earlierSizeOf(const Node* node, std::int64_t& size) {
     if (node->side == 0 || node->side >= match.sizes.size()) return false;
     size = match.sizes[node->side];
     return true;
+}
+
+std::int64_t changeSince(std::int64_t before, std::int64_t after) {
+    std::int64_t change = 0;
+    if (!__builtin_sub_overflow(after, before, &change)) return change;
+    return after > before ? std::numeric_limits<std::int64_t>::max()
+                          : std::numeric_limits<std::int64_t>::min();
 }
 
 std::span<const Node* const> goneBelow(const Node* node) {

@@ -39,6 +39,9 @@ bool matchEarlierScan(const std::string& todayPath);
 // The node's count in the earlier scan; false when it is new since then.
 bool earlierSizeOf(const Node* node, std::int64_t& size);
 
+// after less before, stopped at the 64-bit limits rather than wrapping round.
+std::int64_t changeSince(std::int64_t before, std::int64_t after);
+
 // The largest entries of the earlier scan directly under node that are
 // gone, largest first; and the largest gone anywhere. Each is a node of the
 // earlier tree: its name and its count there.

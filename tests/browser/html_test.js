@@ -1,7 +1,8 @@
 // The HTML page proved in Chromium: it fills windows from a phone to a
 // large screen, the keyboard reaches and moves through the chart, zooms
 // live in the URL and in the history, axe-core finds no serious fault,
-// the search reaches a directory deeper than the columns, names stay text,
+// the search reaches a directory deeper than the columns, the colour
+// schemes' legends and facts are on the page, names stay text,
 // a tree beyond the budget keeps its largest, and print gives one sheet.
 //
 //   node --test html_test.js   (VOZIV_BINARY names the built voziv)
@@ -257,6 +258,85 @@ test('axe-core finds no serious or critical violation', async () => {
   await page.close();
 });
 
+async function sheetsPrinted(page) {
+  const pdf = path.join(work, `print${serial++}.pdf`);
+  await page.pdf({path: pdf, preferCSSPageSize: true, printBackground: false});
+  const count = spawnSync('gs', ['-q', '-dNODISPLAY', '-dNOSAFER', '-c',
+                                 `(${pdf}) (r) file runpdfbegin pdfpagecount = quit`], {encoding: 'utf8'});
+  assert.equal(count.status, 0, count.stderr);
+  return +count.stdout.trim();
+}
+
+test('-diff and -age: the legend, fills that tell, details of the change, the time, an incomplete scan', async () => {
+  // Since the earlier scan proj and src grew, docs shrank and build/cache is gone.
+  const earlier = structuredClone(sample);
+  earlier.size = 96000;
+  const child = (n, name) => n.children.find((c) => c.name === name);
+  child(earlier, 'src').size = 40000;
+  child(earlier, 'docs').size = 25000;
+  child(earlier, 'build').size = 17000;
+  child(earlier, 'build').children.push(node('cache', 2000));
+  const earlierFile = path.join(work, 'earlier.du');
+  fs.writeFileSync(earlierFile, duText(earlier));
+  const seenOf = () => {
+    const block = (name) => [...document.querySelectorAll('#chart > .b')]
+      .find((e) => e.getAttribute('aria-label').startsWith(name + ', '));
+    const legend = document.getElementById('legend');
+    const fill = (name) => getComputedStyle(block(name)).backgroundColor;
+    return {title: document.title, heading: document.getElementById('heading').textContent,
+            legendName: document.getElementById(legend.getAttribute('aria-labelledby')).textContent,
+            swatches: legend.querySelectorAll('li svg rect').length, legend: legend.innerText,
+            belowChart: legend.getBoundingClientRect().top >= document.getElementById('chart').getBoundingClientRect().bottom,
+            fills: ['src', 'docs', 'lib', 'new', 'old'].map((n) => block(n) && fill(n)),
+            label: block('src') && block('src').textContent};
+  };
+  const details = async (page, name) => {
+    await page.hover(`#chart > .b[aria-label^="${name}, "]`);
+    return page.$eval('#details', (e) => e.innerText.replace(/\n/g, ' '));
+  };
+  const diff = await open(pageFile(['-diff', earlierFile], duText(sample)));
+  const seen = await diff.page.evaluate(seenOf);
+  assert.match(seen.title, /^The number of disk blocks used at proj, and the change since .* \(.*earlier\.du\)$/);
+  assert.equal(seen.heading, seen.title);
+  assert.match(seen.legendName, /^Change since the earlier scan/);
+  assert.equal(seen.swatches, 8);
+  assert.match(seen.legend, /grown 10% or more[^]*Gone since then: cache \(2000\)/);
+  assert.ok(seen.belowChart, 'the legend lies below the chart');
+  const [grown, shrunk, unchanged] = seen.fills;
+  assert.ok(grown !== shrunk && grown !== unchanged && shrunk !== unchanged, seen.fills.join(' '));
+  assert.match(seen.label, /^\u2068src\u2069 \(46000, \+6000\)$/, "the name isolated, the change after the size");
+  assert.match(await details(diff.page, 'src'), /change \+6000, from 40000 to 46000, 150\.0% of the whole change/);
+  assert.match(await details(diff.page, 'build'), /change -2000, from 17000 to 15000.* gone cache \(2000\)/);
+  await diff.page.evaluate(axeSource);
+  for (const scheme of ['light', 'dark']) {
+    await diff.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+    const result = await diff.page.evaluate(() => window.axe.run(document, {resultTypes: ['violations']}));
+    assert.deepEqual(result.violations.filter((v) => ['serious', 'critical'].includes(v.impact)).map((v) => v.id), [], scheme);
+  }
+  assert.equal(await sheetsPrinted(diff.page), 1, 'the chart and its legend on one sheet');
+  assert.deepEqual(diff.complaints, []);
+  await diff.page.close();
+
+  // -age from ncdu's own export, one directory marked unreadable in it.
+  const dir = path.join(work, 'aged');
+  fs.mkdirSync(path.join(dir, 'new'), {recursive: true});
+  fs.mkdirSync(path.join(dir, 'old'));
+  fs.writeFileSync(path.join(dir, 'new', 'f'), 'x'.repeat(9000));
+  fs.writeFileSync(path.join(dir, 'old', 'g'), 'x'.repeat(20000));
+  const longAgo = new Date(2019, 0, 1);
+  for (const f of ['old/g', 'old']) fs.utimesSync(path.join(dir, f), longAgo, longAgo);
+  const ncdu = spawnSync('ncdu', ['-e', '-o-', dir], {encoding: 'utf8'});
+  assert.equal(ncdu.status, 0, ncdu.stderr);
+  const exported = ncdu.stdout.replace('{"name":"old",', '{"name":"old","read_error":true,');
+  const age = await open(pageFile(['-age'], exported));
+  const aged = await age.page.evaluate(seenOf);
+  assert.match(aged.legend, /^Newest modification[^]*this week[^]*more than 3 years ago/);
+  assert.notEqual(aged.fills[3], aged.fills[4]);
+  assert.match(await details(age.page, 'old'), /newest modified 2019-01-01 00:00 .*could not read all/);
+  assert.deepEqual(age.complaints, []);
+  await age.page.close();
+});
+
 test('a search finds a directory deeper than the columns; its link zooms to it', async () => {
   const file = pageFile([], duText(sample));
   const {page, complaints} = await open(file);
@@ -389,12 +469,7 @@ test('a tree beyond the budget keeps its largest and says what it left out', asy
 test('print gives the chart on one sheet', async () => {
   const file = pageFile(['-color'], duText(sample));
   const {page, complaints} = await open(file);
-  const pdf = path.join(work, 'print.pdf');
-  await page.pdf({path: pdf, preferCSSPageSize: true, printBackground: false});
-  const count = spawnSync('gs', ['-q', '-dNODISPLAY', '-dNOSAFER', '-c',
-                                 `(${pdf}) (r) file runpdfbegin pdfpagecount = quit`], {encoding: 'utf8'});
-  assert.equal(count.status, 0, count.stderr);
-  assert.equal(count.stdout.trim(), '1');
+  assert.equal(await sheetsPrinted(page), 1);
   assert.deepEqual(complaints, []);
   await page.close();
 });

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "chart/frame.hpp"
+#include "chart/html/facts.hpp"
+#include "chart/labels.hpp"
 #include "chart/output.hpp"
 #include "chart/svg/text.hpp"
 #include "tree/node.hpp"
@@ -17,18 +19,11 @@ namespace voziv {
 
 namespace {
 
-std::int64_t digits(std::int64_t value) {
-    std::int64_t count = value < 0 ? 2 : 1;
-    for (; value >= 10 || value <= -10; value /= 10)
-        ++count;
-    return count;
-}
-
-// What a node costs the page, near enough: its name and line end, and its
-// three numbers with their commas.
+// What a node costs the page, near enough: its name and line end, its
+// three numbers with their commas, and its facts.
 std::int64_t costOf(const Block& block) {
-    return static_cast<std::int64_t>(block.name.size()) + 5 + digits(block.depth) +
-           digits(block.size);
+    return static_cast<std::int64_t>(block.name.size()) + 5 + digitsOf(block.depth) +
+           digitsOf(block.size) + factsCost(block);
 }
 
 BlockRules wholeTree(const Frame& frame) {
@@ -95,13 +90,25 @@ std::int64_t paletteIndex(Palette& palette, const Fill& fill) {
     return at->second;
 }
 
-// A count beyond 2^53 is not held exactly by the page's numbers.
+// A count as the labels write it, without the change a -diff adds to them.
+std::string sizeText(std::int64_t size) {
+    char text[2 * widestLabelPart];
+    return {text, formatSize(text, size)};
+}
+
+}  // namespace
+
 bool needsExactText(std::int64_t size) {
     constexpr std::int64_t exactLimit = std::int64_t{1} << 53;
     return size > exactLimit || size < -exactLimit;
 }
 
-}  // namespace
+std::int64_t digitsOf(std::int64_t value) {
+    std::int64_t count = value < 0 ? 2 : 1;
+    for (; value >= 10 || value <= -10; value /= 10)
+        ++count;
+    return count;
+}
 
 PageTree planPageTree(const Frame& frame) {
     PageTree tree;
@@ -139,6 +146,7 @@ void putPageNames(const PageTree& tree) {
 void putPageNumbers(const Frame& frame, const PageTree& tree) {
     Palette palette;
     std::vector<std::pair<std::int64_t, std::string>> exact;
+    NodeFacts facts = startFacts();
     putBytes("{\"nodes\":[");
     BlockWalk walk = blocksWith(tree.rules, &frame);
     Block block;
@@ -149,7 +157,8 @@ void putPageNumbers(const Frame& frame, const PageTree& tree) {
         putInt(block.size);
         putChar(',');
         putInt(block.gathered != 0 ? -1 : paletteIndex(palette, block.fill));
-        if (needsExactText(block.size)) exact.emplace_back(index, std::string(block.label.size));
+        if (needsExactText(block.size)) exact.emplace_back(index, sizeText(block.size));
+        noteFacts(facts, index, block);
     }
     putBytes("],\"palette\":[");
     for (std::size_t k = 0; k < palette.colours.size(); ++k) {
@@ -167,7 +176,9 @@ void putPageNumbers(const Frame& frame, const PageTree& tree) {
         putBytes(exact[k].second);
         putChar('"');
     }
-    putBytes("}}");
+    putChar('}');
+    putFacts(facts);
+    putChar('}');
 }
 
 void appendJsonString(std::string& out, std::string_view text) {

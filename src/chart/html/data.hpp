@@ -34,8 +34,16 @@ void putPageNames(const PageTree& tree);
 
 // A JSON object: "nodes", depth, size and fill of each node in turn (the
 // fill an index into "palette", or -1 for an entry standing for nodes left
-// out), and "exact", the size texts of sizes a double does not hold.
+// out), "exact", the size texts of sizes a double does not hold, and the
+// nodes' facts (facts.hpp).
 void putPageNumbers(const Frame& frame, const PageTree& tree);
+
+// A count beyond 2^53 is not held exactly by the page's numbers: the page
+// carries its text.
+bool needsExactText(std::int64_t size);
+
+// The characters of value written as a decimal integer.
+std::int64_t digitsOf(std::int64_t value);
 
 // Appends text as a JSON string that may stand inside an HTML script.
 void appendJsonString(std::string& out, std::string_view text);

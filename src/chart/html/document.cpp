@@ -9,9 +9,12 @@
 #include "chart/font_metrics.hpp"
 #include "chart/frame.hpp"
 #include "chart/html/data.hpp"
+#include "chart/labels.hpp"
+#include "chart/legend.hpp"
 #include "chart/output.hpp"
 #include "chart/svg/text.hpp"
 #include "settings/settings.hpp"
+#include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -57,6 +60,51 @@ void putHead(const Frame& frame) {
     putLine("</head>");
 }
 
+std::string emText(double points) {
+    std::string text;
+    char number[widestFixed];
+    text.append(number, formatFixed(number, points / std::fabs(settings.fontsize), 2));
+    return text + "em";
+}
+
+void appendSwatch(std::string& out, const Legend& legend, const Fill& fill) {
+    char number[widestFixed];
+    const double line = std::fabs(settings.linewidth);
+    out += "<svg class=\"swatch\" aria-hidden=\"true\" width=\"" + emText(legend.swatchWidth) +
+           "\" height=\"" + emText(legend.swatchHeight) + "\" viewBox=\"0 0 ";
+    out.append(number, formatFixed(number, legend.swatchWidth, 2));
+    out += ' ';
+    out.append(number, formatFixed(number, legend.swatchHeight, 2));
+    out += "\"><rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" stroke-width=\"";
+    out.append(number, formatFixed(number, 2 * line, 2));  // half of it inside the box
+    out += "\" fill=\"";
+    appendColour(out, fill);
+    out += "\"/></svg>";
+}
+
+// The legend of the scheme, where it has one, as the page's text: the
+// first line names the scale, the swatches are a list, and what follows
+// it (the largest entries gone) a line of its own. The style lays it out.
+void putLegend(const Frame& frame) {
+    const Legend legend = chartLegend(frame);
+    if (legend.items.empty()) return;
+    std::string out = "<section id=\"legend\" aria-labelledby=\"legendTitle\">";
+    bool inList = false;
+    const char* id = " id=\"legendTitle\"";
+    for (const LegendItem& item : legend.items) {
+        if (item.swatch != inList) out += item.swatch ? "<ul>" : "</ul>";
+        inList = item.swatch;
+        out += item.swatch ? "<li>" : std::string("<p") + id + ">";
+        if (item.swatch) appendSwatch(out, legend, item.fill);
+        out += htmlText(item.text);
+        out += item.swatch ? "</li>" : "</p>";
+        if (!item.swatch) id = "";
+    }
+    if (inList) out += "</ul>";
+    out += "</section>";
+    putLine(out);
+}
+
 // The page's parts, filled by its script: the heading and the trail of the
 // view, the search, the chart, and the details of the block in hand.
 void putBody(const Frame& frame) {
@@ -86,6 +134,7 @@ void putBody(const Frame& frame) {
         "<noscript><p>The chart is drawn by the page's own script: allow scripts to see "
         "it.</p></noscript>");
     putLine("</main>");
+    putLegend(frame);
     putLine("<footer id=\"details\" aria-label=\"Details\"></footer>");
 }
 
@@ -102,6 +151,21 @@ void putTextField(std::string& out, const char* name, std::string_view text) {
     out += name;
     out += "\":";
     appendJsonString(out, text);
+}
+
+// What the details of a block need beyond the block: the chart root's
+// change, which each change is a share of, and what an incomplete
+// directory says.
+void putFactFigures(std::string& out) {
+    std::int64_t before = 0;
+    if (settings.colours == ColourScheme::diff && earlierSizeOf(usageTree.root, before)) {
+        putField(out, "wholeChange",
+                 static_cast<double>(changeSince(before, usageTree.root->size)));
+    }
+    if (!usageTree.unreadable.empty()) {
+        putTextField(out, "incomplete", incompleteTooltip);
+        putTextField(out, "incompleteMark", incompleteMark);
+    }
 }
 
 // What the script needs beyond the tree: the chart's figures in points,
@@ -131,6 +195,7 @@ void putFigures(const Frame& frame, const PageTree& tree) {
     putField(out, "nodes", static_cast<double>(tree.nodes));
     putField(out, "leftOut", static_cast<double>(tree.leftOut));
     putField(out, "leftOutShare", tree.leftOutShare);
+    putFactFigures(out);
     out += '}';
     putBytes("<script type=\"application/json\" id=\"figures\">");
     putBytes(out);

@@ -20,6 +20,12 @@
     if (names[i].indexOf('\\') >= 0) names[i] = names[i].replace(/\\([\\l])/g, (m, c) => (c === 'l' ? '<' : '\\'));
   }
   const rootSize = tree.size[0];
+  // What the writer tells of the nodes beyond their sizes (-diff, -age, an
+  // incomplete scan): shown here, decided there.
+  const before = data.before || null;
+  const gone = data.gone || {};
+  const newest = data.newest || null;
+  const unreadable = new Set(data.unreadable || []);
 
   const maxAncestorColumns = 8;  // a deep zoom keeps its nearest ancestors in view
   const pointsToPixels = 4 / 3;
@@ -45,6 +51,41 @@
 
   function leftOutOfPage(node) {
     return tree.fill[node] < 0;
+  }
+
+  // -diff: the node's count in the earlier scan and the change, as texts;
+  // null without one or for no node.
+  function changeOf(node) {
+    if (!before || node < 0 || leftOutOfPage(node)) return null;
+    const earlier = before[node];
+    if (earlier === null) return {isNew: true};
+    if (Array.isArray(earlier)) {
+      return {change: earlier[0], beforeText: earlier[1], changeText: earlier[2]};
+    }
+    const change = tree.size[node] - earlier;
+    return {change, beforeText: sizeText(earlier, -1), changeText: (change > 0 ? '+' : '') + sizeText(change, -1)};
+  }
+
+  // The size as a label gives it: with -diff the change after it.
+  function labelSize(b) {
+    const text = sizeText(b.size, b.node) + (unreadable.has(b.node) ? figures.incompleteMark : '');
+    const c = changeOf(b.node);
+    if (!c) return text;
+    if (c.isNew) return text + ', new';
+    return c.change === 0 ? text : text + ', ' + c.changeText;
+  }
+
+  function countText(count) {
+    return typeof count === 'string' ? count : sizeText(count, -1);
+  }
+
+  // A time in the reader's zone, to the minute.
+  function dateText(seconds) {
+    const d = new Date(seconds * 1000);
+    if (isNaN(d.getTime())) return seconds + ' s after 1970';
+    const two = (n) => String(n).padStart(2, '0');
+    return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + ' ' +
+           two(d.getHours()) + ':' + two(d.getMinutes());
   }
 
   function pathOf(node) {
@@ -92,9 +133,10 @@
 
   function accessibleName(b) {
     const parentSize = b.parent >= 0 ? tree.size[b.parent] : 0;
-    let text = nameOf(b) + ', ' + sizeText(b.size, b.node);
+    let text = nameOf(b) + ', ' + labelSize(b);
     if (b.parent >= 0) text += ', ' + share(b.size, parentSize) + ' of its parent';
     if (b.node >= 0 && leftOutOfPage(b.node)) text += ', left out of this page';
+    if (unreadable.has(b.node)) text += ', ' + figures.incomplete;
     return text;
   }
 
@@ -140,7 +182,7 @@
     view.base = tree.depth[view.node] + (view.upTo === null ? 0 : 1) - shown;
     const columns = rules.columnsFor(px, shown);
     const width = widthIn(px.fontsize);
-    const label = (b, cell) => rules.fitLabel(nameOf(b), sizeText(b.size, b.node), cell, px.em, width, b.node < 0);
+    const label = (b, cell) => rules.fitLabel(nameOf(b), labelSize(b), cell, px.em, width, b.node < 0);
     blocks = rules.viewBlocks(tree, view, px, columns, label);
     const fragment = document.createDocumentFragment();
     elements = blocks.map((b, k) => fragment.appendChild(blockElement(b, k, columns, px)));
@@ -195,6 +237,25 @@
     live.textContent = text;
   }
 
+  // What the scheme tells of a node: its change or its newest time; and
+  // whether the scan read all of it.
+  function factLines(node) {
+    const lines = [];
+    const c = changeOf(node);
+    if (c && c.isNew) lines.push(['change', 'new since the earlier scan']);
+    if (c && !c.isNew) {
+      let text = c.changeText + ', from ' + c.beforeText + ' to ' + sizeText(tree.size[node], node);
+      if (c.change !== 0 && figures.wholeChange) text += ', ' + share(c.change, figures.wholeChange) + ' of the whole change';
+      lines.push(['change', text]);
+    }
+    if (gone[node]) lines.push(['gone', gone[node].map(([name, count]) => name + ' (' + countText(count) + ')').join(', ')]);
+    if (newest && !leftOutOfPage(node)) {
+      lines.push(['newest', newest[node] === null ? 'no time known' : 'modified ' + dateText(newest[node])]);
+    }
+    if (unreadable.has(node)) lines.push(['scan', figures.incomplete]);
+    return lines;
+  }
+
   function showDetails(b) {
     if (!b) return;
     const lines = [];
@@ -212,6 +273,7 @@
       for (const o of blocks) if (o.parent === b.node && o.node >= 0 && !o.ancestor) ++drawn;
       if (children) lines.push(['entries', children + ' in it, ' + (children - drawn) + ' not drawn in this view']);
     }
+    if (b.node >= 0) lines.push(...factLines(b.node));
     const list = document.createElement('dl');
     for (const [term, value] of lines) {
       list.append(Object.assign(document.createElement('dt'), {textContent: term}),
@@ -480,6 +542,9 @@
   // ------------------------------------------------------------- start
 
   function start() {
+    // The details keep one height, whatever block they tell of.
+    const factRows = (before ? 2 : 0) + (newest ? 1 : 0) + (unreadable.size ? 1 : 0);
+    details.style.setProperty('--rows', String(4 + factRows));
     if (figures.leftOut > 0) {
       note.hidden = false;
       note.textContent = 'This page leaves out ' + figures.leftOut + ' of ' + figures.nodes +

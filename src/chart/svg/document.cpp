@@ -99,7 +99,7 @@ void appendChange(SvgWriter& w, const Block& block) {
     if (!earlierSizeOf(block.node, before)) {
         out += "\nnew since the earlier scan";
     } else {
-        const std::int64_t change = block.size - before;
+        const std::int64_t change = changeSince(before, block.size);
         out += "\nbefore: ";
         appendSize(out, before);
         out += "\nafter: ";
@@ -212,7 +212,9 @@ void putBlock(SvgWriter& w, const Block& block) {
 void putSvgBlocks(const Frame& frame) {
     SvgWriter writer{frame, {}, {}, {}, 0};
     std::int64_t before = 0;
-    if (earlierSizeOf(usageTree.root, before)) writer.wholeChange = usageTree.root->size - before;
+    if (earlierSizeOf(usageTree.root, before)) {
+        writer.wholeChange = changeSince(before, usageTree.root->size);
+    }
     BlockWalk walk = chartBlocks(frame);
     Block block;
     while (nextBlock(walk, block)) {
