@@ -57,7 +57,7 @@ static_assert(sizeof(Chunk) % alignof(Node) == 0);
 
 Node* newNode(std::string_view name) {
     char* memory = allocate(sizeof(Node) + name.size() + 1);
-    Node* node = new (memory) Node{nullptr, nullptr, 0, 0};
+    Node* node = new (memory) Node{nullptr, nullptr, 0, false, 0};
     char* text = memory + sizeof(Node);
     std::memcpy(text, name.data(), name.size());
     text[name.size()] = '\0';

@@ -12,7 +12,10 @@ struct Node {
     Node* next;           // next sibling, or null
     Node* child;          // head of this node's child list, or null
     std::int32_t nchild;  // length of the child list
-    std::int64_t size;    // block count from the last line naming this node, else 0
+    // The children's sizes add up to more than size, as sizes rounded up
+    // (du -h) can: known once the lists are sorted.
+    bool childrenExceed;
+    std::int64_t size;  // block count from the last line naming this node, else 0
 };
 
 inline const char* nodeName(const Node* node) {

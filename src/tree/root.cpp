@@ -28,6 +28,7 @@ std::string chooseRoot() {
     Node* top = usageTree.root;
     if (top->nchild != 1) {
         top->size = sumOfChildren(top);
+        top->childrenExceed = false;
         return {};
     }
     std::string title;
@@ -37,7 +38,10 @@ std::string chooseRoot() {
         title += nodeName(node);
         if (node->size != 0) break;
         if (node->nchild != 1) {
-            if (node->nchild > 1) node->size = sumOfChildren(node);
+            if (node->nchild > 1) {
+                node->size = sumOfChildren(node);
+                node->childrenExceed = false;
+            }
             break;
         }
         node = node->child;

@@ -47,19 +47,24 @@ void sortTree(Node*& head, std::int32_t count) {
     // Each list is ordered on its own, so the lists are taken in any order:
     // a list's parents-to-be are noted while it is walked in the order its
     // nodes were made, before sorting scatters it.
+    // The list's sizes are added up on the same walk.
     std::vector<Node*> scratch;
     struct List {
+        Node* parent;  // null for the top list: the root choice gives it its size
         Node** head;
         std::int32_t count;
     };
-    std::vector<List> pending{{&head, count}};
+    std::vector<List> pending{{nullptr, &head, count}};
     while (!pending.empty()) {
         List list = pending.back();
         pending.pop_back();
         collect(*list.head, scratch);
+        __int128 sum = 0;  // no overflow for 2^31 sizes of 64 bits
         for (Node* node : scratch) {
-            if (node->child != nullptr) pending.push_back({&node->child, node->nchild});
+            sum += node->size;
+            if (node->child != nullptr) pending.push_back({node, &node->child, node->nchild});
         }
+        if (list.parent != nullptr) list.parent->childrenExceed = sum > list.parent->size;
         if (list.count > 1) sortCollected(*list.head, scratch);
     }
 }

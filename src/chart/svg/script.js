@@ -28,10 +28,10 @@
   // gathered), and what zooms add.
   function readBlock(depth, size, classes) {
     const words = ' ' + classes + ' ';
-    return {index: 0, end: 0, depth: +depth, size: +size, span: +size,
+    return {index: 0, end: 0, depth: +depth, size: +size,
             thin: words.includes(' t '), gathered: words.includes(' m '),
             parent: null, children: [], name: null, sizeText: null,
-            offset: 0, relY: 0, relH: 0, view: 0, plan: null};
+            offset: 0, whole: +size, relY: 0, relH: 0, view: 0, plan: null};
   }
 
   // The name is the last part of the tooltip's path; the size text begins
@@ -59,12 +59,14 @@
     for (const b of open) b.end = blocks.length;
   }
 
-  // Where each block lies in its parent and how much of it it spans, in the
-  // parent's size, as the writer lays them out: the drawn blocks from the
-  // top, the gathered block after them, and the thin blocks in the gathered
-  // block's span. Zooms work from these rather than from the written
-  // rectangles, whose rounding would show when a thin block fills the
-  // drawing.
+  // Where each block lies in its parent and how much of it it spans, in
+  // shares of the parent's whole, as the writer lays them out: the drawn
+  // blocks from the top, the gathered block after them, and the thin blocks
+  // in the gathered block's span. The whole is the parent's size, or the
+  // sum of its children's where that is larger (sizes rounded up, as du -h
+  // writes them): the drawn and the gathered blocks stand for every child.
+  // Zooms work from these rather than from the written rectangles, whose
+  // rounding would show when a thin block fills the drawing.
   function layOut(blocks) {
     for (const parent of blocks) {
       let drawn = 0;
@@ -73,18 +75,17 @@
         c.offset = drawn;
         drawn += c.size;
       }
-      let thin = drawn;
+      let thin = drawn, sum = drawn;
       for (const c of parent.children) {
         if (c.gathered) {
-          // Sizes rounded up (du -h) can add up to more than the parent's:
-          // the gathered block ends where the parent does.
           c.offset = drawn;
-          c.span = Math.min(c.size, parent.size - drawn);
+          sum += c.size;
         } else if (c.thin) {
           c.offset = thin;
           thin += c.size;
         }
       }
+      parent.whole = sum > parent.size ? sum : parent.size;
     }
   }
 
@@ -147,19 +148,17 @@
     for (let a = b.parent; a; a = a.parent) plan.push({b: a, y: 0, h: H});
     const view = ++model.view;
     for (const root of zoomRoots(b)) {
-      root.relY = (root.offset - b.offset) / b.span;
-      root.relH = root.span / b.span;
+      root.relY = (root.offset - b.offset) / b.size;
+      root.relH = root.size / b.size;
       // Down the root's subtree, skipping what lies below a hidden block;
       // rel* are shares of the drawing's height.
       for (let i = root.index; i < root.end;) {
         const c = blocks[i], p = c.parent;
         if (c !== root) {
-          c.relY = p.relY + p.relH * c.offset / p.size;
-          c.relH = p.relH * c.span / p.size;
+          c.relY = p.relY + p.relH * c.offset / p.whole;
+          c.relH = p.relH * c.size / p.whole;
         }
-        // Thin blocks of rounded-up sizes can lie past the parent's end:
-        // nothing is drawn below the drawing.
-        const h = Math.min(c.relH, 1 - c.relY) * H;
+        const h = c.relH * H;
         if (c.depth >= columns.length || !(h >= minHeight)) {
           i = c.end;
           continue;
@@ -369,11 +368,11 @@
       c.label.classList.remove('h');
     }
 
-    // The block's span fills the drawing's height; its ancestors stay as
+    // The block fills the drawing's height; its ancestors stay as
     // narrow columns to the left; everything else is hidden.
     function zoomTo(b) {
       if (!b.parent && !b.gathered) return showStatic();
-      if (!(b.span > 0)) return;
+      if (!(b.size > 0)) return;
       const columns = columnsFor(figures, b.depth);
       const plan = planZoom(model, b, columns, labelFor);
       showStatic();
