@@ -2,6 +2,7 @@
 
 #include "chart/font_metrics.hpp"
 #include "settings/settings.hpp"
+#include "tree/node.hpp"
 #include "tree/reader.hpp"
 
 namespace voziv {
@@ -55,8 +56,13 @@ Frame chartFrame() {
 
 void readChart(Frame& frame) {
     frame.path = readDuOutput();
-    frame.title = "The number of disk blocks used at " + frame.path;
+    frame.title = titleSentence(frame.path);
     frame.date = dateText(std::time(nullptr));  // after the whole input has been read
+}
+
+std::string titleSentence(const std::string& path) {
+    if (usageTree.inBytes) return "The disk usage in bytes at " + path;
+    return "The number of disk blocks used at " + path;
 }
 
 std::string dateText(std::time_t when) {

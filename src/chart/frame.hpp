@@ -41,6 +41,10 @@ Frame chartFrame();
 // title it names and the date at which it was read.
 void readChart(Frame& frame);
 
+// The sentence above the drawing: what the counts are, and the path of the
+// chart root. Counts that voziv knows to be bytes are not disk blocks.
+std::string titleSentence(const std::string& path);
+
 // The time as ctime renders it: 24 characters and a line end, or nothing.
 std::string dateText(std::time_t when);
 

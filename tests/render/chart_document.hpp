@@ -26,7 +26,8 @@ struct ChartDocument {
     double height = 0;  // of the drawing area, from the background
     double backgroundWidth = 0;
     double linewidth = 0;
-    std::string title;  // the title string's bytes
+    std::string sentence;  // the title string's bytes
+    std::string title;     // the path in it
     std::vector<Record> records;
     double cellwidth() const { return width / static_cast<double>(ncols); }
 };

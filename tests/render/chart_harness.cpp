@@ -123,8 +123,8 @@ void checkChart(const std::vector<std::string>& args, const std::string& input,
     }
     if (checks.labels) {
         std::vector<TextSpan> spans = extractText(run.out, medium);
-        expectLabelsMatch(spans, chart.records, layout, glyphMapFor(expected.fontname), chart.title,
-                          datesBetween(before, after));
+        expectLabelsMatch(spans, chart.records, layout, glyphMapFor(expected.fontname),
+                          chart.sentence, datesBetween(before, after));
     }
 }
 
