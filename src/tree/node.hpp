@@ -34,7 +34,8 @@ void releaseNodes();
 // chart root once the root has been chosen.
 struct UsageTree {
     Node* root = nullptr;
-    bool inBytes = false;  // counts are bytes: a human size (1.5M) was read, or -unit given
+    bool inBytes = false;   // counts are bytes: a human size (1.5M) was read, or -unit given
+    bool nonAscii = false;  // some name holds a byte of 0x80 or above
 };
 
 extern UsageTree usageTree;

@@ -144,6 +144,7 @@ ChartDocument parseChart(const std::string& document) {
     chart.height = std::strtod(rest, nullptr);
     chart.linewidth = std::atof(wordBefore(document, "", " setlinewidth 0 setgray").c_str());
 
+    chart.latin1 = document.find(" ISOLatin1Encoding ") != std::string::npos;
     // The title says what the counts are: blocks, or bytes.
     for (std::string start :
          {"The number of disk blocks used at ", "The disk usage in bytes at "}) {
