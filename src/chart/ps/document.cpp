@@ -40,7 +40,7 @@ char* formatFill(char* at, const Fill& fill) {
 }
 
 // The code of the ellipsis in the font: \274 in the standard encoding, \200
-// in the Latin-1 one (putLatin1Font).
+// in the Latin-1 one (putFont).
 struct PageFont {
     std::string_view ellipsis;
 };
@@ -201,7 +201,7 @@ PageFont putFont() {
     putBytes(settings.fontname);
     putLine(" findfont dup length dict begin");
     putLine("{ 1 index /FID ne { def } { pop pop } ifelse } forall");
-    putLine("/Encoding ISOLatin1Encoding 256 array copy dup 8#200 /ellipsis put def");
+    putLine("/Encoding ISOLatin1Encoding 256 array copy dup 128 /ellipsis put def");
     putLine("/VozivLatin1 currentdict end definefont fontsize scalefont setfont");
     return {"\\200"};
 }
