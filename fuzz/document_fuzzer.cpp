@@ -210,9 +210,14 @@ void checkRecord(std::string_view line, std::int64_t& depth, bool first) {
     require(rest.empty(), "record longer than seven tokens");
 }
 
+// The title says what the counts are: disk blocks, or bytes.
 void checkTitle(std::string_view document) {
-    constexpr std::string_view title = "\n(The number of disk blocks used at ";
+    std::string_view title = "\n(The number of disk blocks used at ";
     std::size_t at = document.find(title);
+    if (at == std::string_view::npos) {
+        title = "\n(The disk usage in bytes at ";
+        at = document.find(title);
+    }
     require(at != std::string_view::npos, "no title");
     std::string_view rest = document.substr(at + title.size());
     std::string path;

@@ -8,9 +8,11 @@
 
 #include "chart/frame.hpp"
 #include "chart/output.hpp"
+#include "chart/svg/document.hpp"
 #include "in_process.hpp"
 #include "settings/settings.hpp"
 #include "tree/input.hpp"
+#include "tree/node.hpp"
 
 namespace voziv {
 namespace {
@@ -78,6 +80,39 @@ TEST(Frame, EmptyInputGivesTheTopNodeAloneAndAnEmptyTitlePath) {
     EXPECT_EQ(testing::recordsOf(document),
               std::vector<std::string>{"0 (.. \\(0\\)) 741.89 741.89 0.000000 0.000000 1.000000"});
     EXPECT_TRUE(document.ends_with("\n-1\nshowpage\n"));
+}
+
+// The title says what the counts are where voziv knows it: sizes with a
+// suffix and -unit are bytes, plain counts are du's blocks. Both formats
+// show the same sentence.
+TEST(Frame, TitleSaysWhatTheCountsAre) {
+    struct {
+        const char* input;
+        std::int64_t unit;
+        const char* title;
+    } const cases[] = {
+        {"120 /home/u\n", 0, "The number of disk blocks used at ./home/u"},
+        {"1.5M /home/u/a\n2.0M /home/u\n", 0, "The disk usage in bytes at ./home/u"},
+        {"512 /home/u/a\n4.0K /home/u\n", 0, "The disk usage in bytes at ./home/u"},
+        {"120 /home/u\n", 1024, "The disk usage in bytes at ./home/u"},
+    };
+    for (const auto& c : cases) {
+        installDefaults();
+        settings.unit = c.unit;
+        const std::string page = testing::documentFor(c.input);
+        EXPECT_NE(page.find("\n(" + std::string(c.title) + ") show\n"), std::string::npos)
+            << c.input;
+        std::string svg;
+        releaseNodes();
+        readFromMemory(c.input);
+        resetOutput(-1, &svg);
+        writeSvg();
+        flushOutput();
+        // The SVG isolates the path, so that its direction marks stay in it.
+        std::string title = c.title;
+        title.insert(title.find("./"), "\u2068");
+        EXPECT_NE(svg.find("<title>" + title + "\u2069</title>"), std::string::npos) << c.input;
+    }
 }
 
 // Whole points in the bounding box, rounded outward, and the exact box

@@ -1,12 +1,14 @@
 // Real du output of a tree with awkward names, charted by the binary: every
-// line du wrote must come back as a record with its true name and count, and
-// Ghostscript must read every document without an error.
+// line du wrote must come back as a record with its name as the page shows
+// it and its count, and Ghostscript must read every document without an
+// error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "page_text.hpp"
 #include "run_program.hpp"
 
 namespace voziv::testing {
@@ -119,7 +121,7 @@ TEST(RealDu, EveryLineComesBackWithItsNameAndCount) {
             // In plain du output a newline in a name splits the line: only
             // NUL records can carry such names.
             if (!c.nulRecords && path.find('\n') != std::string::npos) continue;
-            EXPECT_EQ(charted[path], count) << "du " << argv[1] << " path " << path;
+            EXPECT_EQ(charted[pageForm(path)], count) << "du " << argv[1] << " path " << path;
             ++checked;
         }
         EXPECT_GE(checked, c.nulRecords ? expected.size() : expected.size() - 4);

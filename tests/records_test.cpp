@@ -18,6 +18,7 @@ struct RecordCase {
     double minHeight = 0;
     std::int64_t unit = 0;
     std::int32_t ncols = 7;
+    bool fit = false;
 };
 
 TEST(Records, MatchTheTreeAndTheSettings) {
@@ -69,13 +70,14 @@ TEST(Records, MatchTheTreeAndTheSettings) {
          5,
          0,
          2},
-        // Counts that add up to more than their parent's (du -h rounds up):
-        // the gathered block ends where the parent does.
+        // Counts that add up to more than their parent's (du -h rounds up)
+        // are shares of their sum, 110: the gathered block ends where the
+        // parent does.
         {"60 ./a\n10 ./b\n10 ./c\n10 ./d\n10 ./e\n10 ./f\n100 .\n",
          0,
          {"0 (. \\(100\\)) 741.89 741.89 0.000000 0.000000 1.000000",
-          "1 (a \\(60\\)) 445.13 741.89 0.000000 0.000000 1.000000",
-          "1 (5 more \\(50\\)) 296.76 296.76 0.000000 0.000000 0.700000"},
+          "1 (a \\(60\\)) 404.67 741.89 0.000000 0.000000 1.000000",
+          "1 (5 more \\(50\\)) 337.22 337.22 0.000000 0.000000 0.700000"},
          100},
         // Human sizes: a suffix makes every count bytes; so does -unit.
         {"1.5M ./a\n512 ./b\n2G .\n",
@@ -89,6 +91,20 @@ TEST(Records, MatchTheTreeAndTheSettings) {
           "1 (a \\(3.0K\\)) 445.13 741.89 0.000000 0.000000 1.000000"},
          0,
          1024},
+        // -fit measures a name as the page shows it: ten CJK characters are
+        // ten narrow placeholders and fit whole; twelve Æ are cut to six and
+        // the ellipsis, \200 in the Latin-1 font.
+        {"6 ./\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e\u65e5\n"
+         "5 ./\u00c6\u00c6\u00c6\u00c6\u00c6\u00c6\u00c6\u00c6\u00c6\u00c6\u00c6\u00c6\n20 .\n",
+         0,
+         {"0 (. \\(20\\)) 741.89 741.89 0.000000 0.000000 1.000000",
+          "1 (?????????? \\(6\\)) 222.57 741.89 0.000000 0.000000 1.000000",
+          "1 (\\306\\306\\306\\306\\306\\306\\200 \\(5\\)) 185.47 519.32 0.000000 0.000000 "
+          "1.000000"},
+         0,
+         0,
+         7,
+         true},
     };
     for (const RecordCase& c : cases) {
         installDefaults();
@@ -97,6 +113,7 @@ TEST(Records, MatchTheTreeAndTheSettings) {
         settings.minHeight = c.minHeight;
         settings.unit = c.unit;
         settings.ncols = c.ncols;
+        settings.fit = c.fit;
         EXPECT_EQ(testing::recordsOf(testing::documentFor(c.input)), c.records) << c.input;
     }
 }

@@ -16,12 +16,11 @@ namespace {
 
 enum class Fate { drawn, thin, leftOut };
 
-// size's share of the parent's size times height, bounded, so that heights
+// size's share of the list's whole times height, bounded, so that heights
 // below a count far larger than its parent's cannot grow to infinity and
 // make 0 times infinity.
-double shareOf(const Node* node, const Node* parent, double height) {
-    return std::clamp(static_cast<double>(node->size) * height / static_cast<double>(parent->size),
-                      -largestReal, largestReal);
+double shareOf(const Node* node, double whole, double height) {
+    return std::clamp(static_cast<double>(node->size) * height / whole, -largestReal, largestReal);
 }
 
 // Each rule holds only when it is set: without them every block is drawn,
@@ -29,7 +28,7 @@ double shareOf(const Node* node, const Node* parent, double height) {
 Fate fateOf(const BlockRules& rules, const SiblingList& list, const Node* node, double height) {
     if ((rules.budgetHeight > 0 && height < rules.budgetHeight) ||
         (rules.minZoomedHeight > 0 &&
-         shareOf(node, list.parent, rules.drawHeight) < rules.minZoomedHeight)) {
+         shareOf(node, list.whole, rules.drawHeight) < rules.minZoomedHeight)) {
         return Fate::leftOut;
     }
     if (list.thin || (rules.minHeight > 0 && height < rules.minHeight)) {
@@ -56,7 +55,7 @@ void planList(const BlockRules& rules, SiblingList& list) {
     double drawnHeight = 0;
     std::int64_t drawn = 0;
     for (const Node* node = list.node; node != nullptr; node = node->next) {
-        const double height = shareOf(node, list.parent, list.parentHeight);
+        const double height = shareOf(node, list.whole, list.parentHeight);
         const Fate fate = fateOf(rules, list, node, height);
         if (fate == Fate::drawn) {
             drawnHeight += height;
@@ -69,11 +68,19 @@ void planList(const BlockRules& rules, SiblingList& list) {
         }
     }
     list.gatheredTop = list.thinTop = list.top - drawnHeight;
-    // Sizes rounded up (du -h) can add up to more than their parent: the
-    // gathered block stands for the rest and ends where the parent does.
-    const double room = list.gatheredTop - (list.top - list.parentHeight);
-    list.gatheredHeight = std::min(list.gatheredHeight, room);
     list.thinOrdinal = drawn;
+}
+
+// What the heights of a list are shares of: the parent's size, or the sum
+// of the list's sizes where that is larger. Sizes rounded up, as du -h and
+// -BM write them, can add up to more than their parent's: the list then
+// fills its parent exactly, and no block lies below the parent's bottom.
+double wholeOf(const Node* parent) {
+    if (!parent->childrenExceed) return static_cast<double>(parent->size);
+    std::int64_t sum = 0;
+    for (const Node* node = parent->child; node != nullptr; node = node->next)
+        sum = saturatingSum(sum, node->size);
+    return static_cast<double>(std::max(sum, parent->size));
 }
 
 // Starts the list of node's children, below its block, and tells the block
@@ -82,7 +89,7 @@ void pushChildren(BlockWalk& walk, const Node* node, Block& block) {
     if (node->child == nullptr || node->size == 0 || block.depth + 1 >= walk.rules.maxDepth) {
         return;
     }
-    SiblingList list{node->child, node, block.depth + 1, block.top, block.height};
+    SiblingList list{node->child, wholeOf(node), block.depth + 1, block.top, block.height};
     list.thin = block.thin;
     if (hasRules(walk.rules)) planList(walk.rules, list);
     block.leftOut = list.gatheredCount;
@@ -119,7 +126,7 @@ bool gatheredBlock(const BlockRules& rules, const SiblingList& list, Block& bloc
 
 // The next node of the list as a block, or false when it is left out.
 bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, Block& block) {
-    const double height = shareOf(node, list.parent, list.parentHeight);
+    const double height = shareOf(node, list.whole, list.parentHeight);
     const Fate fate = fateOf(rules, list, node, height);
     if (fate == Fate::leftOut) return false;
     const bool drawn = fate == Fate::drawn;

@@ -66,11 +66,11 @@ struct BlockRules {
     std::int64_t maxDepth = std::numeric_limits<std::int64_t>::max();
 };
 
-// What is left to draw of one sibling list: its next node, the parent that
+// What is left to draw of one sibling list: its next node, the size that
 // the heights are shares of, and where the next block's top edge is.
 struct SiblingList {
     const Node* node;
-    const Node* parent;
+    double whole;  // the parent's size, or the list's sum where that is larger
     std::int64_t depth;
     double top;
     double parentHeight;

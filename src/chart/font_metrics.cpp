@@ -186,4 +186,14 @@ double textUnits(const FontMetrics& font, std::string_view utf8) {
     return units;
 }
 
+double pageTextUnits(const FontMetrics& font, std::string_view utf8) {
+    double units = 0;
+    while (!utf8.empty()) {
+        const Utf8Char c = decodeUtf8(utf8);
+        units += unitsOf(font, pageCharacter(c));
+        utf8.remove_prefix(c.length);
+    }
+    return units;
+}
+
 }  // namespace voziv

@@ -32,4 +32,8 @@ const FontMetrics& metricsFor(std::string_view fontname);
 // without a width and every byte of invalid UTF-8 the average.
 double textUnits(const FontMetrics& font, std::string_view utf8);
 
+// The advance width of UTF-8 text as the page shows it (pageCharacter), in
+// 1/1000 em.
+double pageTextUnits(const FontMetrics& font, std::string_view utf8);
+
 }  // namespace voziv

@@ -87,9 +87,14 @@ std::time_t scanDate() {
 
 void readChart(Frame& frame) {
     frame.path = readDuOutput();
-    frame.title = "The number of disk blocks used at " + frame.path;
+    frame.title = titleSentence(frame.path);
     if (settings.colours == ColourScheme::diff) compareWithEarlierScan(frame);
     frame.date = dateText(scanDate());
+}
+
+std::string titleSentence(const std::string& path) {
+    if (usageTree.inBytes) return "The disk usage in bytes at " + path;
+    return "The number of disk blocks used at " + path;
 }
 
 std::string dateText(std::time_t when) {

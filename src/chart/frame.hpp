@@ -43,6 +43,10 @@ Frame chartFrame();
 // the input ended.
 void readChart(Frame& frame);
 
+// The sentence above the drawing: what the counts are, and the path of the
+// chart root. Counts that voziv knows to be bytes are not disk blocks.
+std::string titleSentence(const std::string& path);
+
 // The time as ctime renders it: 24 characters and a line end, or nothing.
 std::string dateText(std::time_t when);
 

@@ -36,6 +36,13 @@ char* formatChange(char* at, const Block& block) {
     return formatSize(at, change);
 }
 
+// The width of a name as the document shows it: the page in its fonts'
+// Latin-1, the SVG document as it is.
+double nameUnits(const FontMetrics& font, std::string_view name) {
+    if (settings.format == OutputFormat::postscript) return pageTextUnits(font, name);
+    return textUnits(font, name);
+}
+
 // The end of the longest start of text (whole characters) at most room
 // units wide.
 std::size_t fittingStart(std::string_view text, double room, const FontMetrics& font) {
@@ -43,7 +50,7 @@ std::size_t fittingStart(std::string_view text, double room, const FontMetrics& 
     double units = 0;
     while (end < text.size()) {
         const std::size_t next = end + decodeUtf8(text.substr(end)).length;
-        units += textUnits(font, text.substr(end, next - end));
+        units += nameUnits(font, text.substr(end, next - end));
         if (units > room) break;
         end = next;
     }
@@ -65,7 +72,7 @@ void fitLabel(const Frame& frame, Label& label, bool gathered) {
     const double room = (frame.cellwidth - 2 * frame.em / 3) * 1000 / std::fabs(settings.fontsize);
     const double size = textUnits(font, "()") + textUnits(font, label.size);
     const double tail = textUnits(font, " ") + size;
-    if (textUnits(font, label.name) + tail <= room) return;
+    if (nameUnits(font, label.name) + tail <= room) return;
     const double rest = textUnits(font, ellipsis) + tail;
     if (rest <= room && !gathered) {
         label.text = LabelText::shortened;

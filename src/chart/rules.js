@@ -78,11 +78,11 @@ const vozivRules = (function () {
   // gathered, n: keeps nothing to zoom into), and what zooms add.
   function readBlock(depth, size, classes) {
     const words = ' ' + classes + ' ';
-    return {index: 0, end: 0, depth: +depth, size: +size, span: +size,
+    return {index: 0, end: 0, depth: +depth, size: +size,
             thin: words.includes(' t '), gathered: words.includes(' m '),
             zooms: !words.includes(' n '),
             parent: null, children: [], name: null, sizeText: null,
-            offset: 0, relY: 0, relH: 0, view: 0, plan: null};
+            offset: 0, whole: +size, relY: 0, relH: 0, view: 0, plan: null};
   }
 
   // The tooltip's first line is the name (the chart root's, its path: the
@@ -110,12 +110,14 @@ const vozivRules = (function () {
     for (const b of open) b.end = blocks.length;
   }
 
-  // Where each block lies in its parent and how much of it it spans, in the
-  // parent's size, as the writer lays them out: the drawn blocks from the
-  // top, the gathered block after them, and the thin blocks in the gathered
-  // block's span. Zooms work from these rather than from the written
-  // rectangles, whose rounding would show when a thin block fills the
-  // drawing.
+  // Where each block lies in its parent and how much of it it spans, in
+  // shares of the parent's whole, as the writer lays them out: the drawn
+  // blocks from the top, the gathered block after them, and the thin blocks
+  // in the gathered block's span. The whole is the parent's size, or the
+  // sum of its children's where that is larger (sizes rounded up, as du -h
+  // writes them): the drawn and the gathered blocks stand for every child.
+  // Zooms work from these rather than from the written rectangles, whose
+  // rounding would show when a thin block fills the drawing.
   function layOut(blocks) {
     for (const parent of blocks) {
       let drawn = 0;
@@ -124,18 +126,17 @@ const vozivRules = (function () {
         c.offset = drawn;
         drawn += c.size;
       }
-      let thin = drawn;
+      let thin = drawn, sum = drawn;
       for (const c of parent.children) {
         if (c.gathered) {
-          // Sizes rounded up (du -h) can add up to more than the parent's:
-          // the gathered block ends where the parent does.
           c.offset = drawn;
-          c.span = Math.min(c.size, parent.size - drawn);
+          sum += c.size;
         } else if (c.thin) {
           c.offset = thin;
           thin += c.size;
         }
       }
+      parent.whole = sum > parent.size ? sum : parent.size;
     }
   }
 
@@ -156,19 +157,17 @@ const vozivRules = (function () {
     for (let a = b.parent; a; a = a.parent) plan.push({b: a, y: 0, h: H});
     const view = ++model.view;
     for (const root of zoomRoots(b)) {
-      root.relY = (root.offset - b.offset) / b.span;
-      root.relH = root.span / b.span;
+      root.relY = (root.offset - b.offset) / b.size;
+      root.relH = root.size / b.size;
       // Down the root's subtree, skipping what lies below a hidden block;
       // rel* are shares of the drawing's height.
       for (let i = root.index; i < root.end;) {
         const c = blocks[i], p = c.parent;
         if (c !== root) {
-          c.relY = p.relY + p.relH * c.offset / p.size;
-          c.relH = p.relH * c.span / p.size;
+          c.relY = p.relY + p.relH * c.offset / p.whole;
+          c.relH = p.relH * c.size / p.whole;
         }
-        // Thin blocks of rounded-up sizes can lie past the parent's end:
-        // nothing is drawn below the drawing.
-        const h = Math.min(c.relH, 1 - c.relY) * H;
+        const h = c.relH * H;
         if (c.depth >= columns.length || !(h >= minHeight)) {
           i = c.end;
           continue;
@@ -265,19 +264,16 @@ const vozivRules = (function () {
                   drawn: [], gatheredCount: 0, gatheredSize: 0, gatheredHeight: 0,
                   gatheredLargest: -Infinity, next: 0, count: 0};
     const members = [];
-    let excluded = 0;
+    let sum = 0;
     for (let c = parent + 1; c < end[parent]; c = end[c]) {
-      if (upTo === null || size[c] <= upTo) members.push(c);
-      else excluded += size[c];
+      if (upTo !== null && size[c] > upTo) continue;
+      members.push(c);
+      sum += size[c];
     }
-    if (upTo !== null) {
-      // The gathered entries of a zoom fill the drawing, but end where
-      // their parent does when sizes rounded up add up to more.
-      let span = 0;
-      for (const c of members) span += size[c];
-      const rest = size[parent] - excluded;
-      list.parentSize = rest > 0 && rest < span ? rest : span;
-    }
+    // Heights are shares of the parent's size, or of the list's sum where
+    // sizes rounded up (du -h) add up to more, as the writer has them; the
+    // gathered entries of a zoom fill the drawing.
+    list.parentSize = upTo === null ? Math.max(size[parent], sum) : sum;
     const minHeight = figures.minHeight;
     let drawnHeight = 0;
     for (const c of members) {
@@ -293,7 +289,6 @@ const vozivRules = (function () {
       }
     }
     list.gatheredTop = top + drawnHeight;
-    list.gatheredHeight = Math.min(list.gatheredHeight, top + parentHeight - list.gatheredTop);
     list.nextTop = top;
     return list;
   }

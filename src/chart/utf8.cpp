@@ -25,4 +25,9 @@ Utf8Char decodeUtf8(std::string_view text) {
     return {code, extra + 1, true};
 }
 
+char32_t pageCharacter(const Utf8Char& c) {
+    const bool printable = (c.code >= 0x20 && c.code < 0x7F) || (c.code >= 0xA0 && c.code <= 0xFF);
+    return c.valid && printable ? c.code : pagePlaceholder;
+}
+
 }  // namespace voziv

@@ -18,4 +18,11 @@ struct Utf8Char {
 // The character at the start of text, which is not empty.
 Utf8Char decodeUtf8(std::string_view text);
 
+// What the page shows for a character: the standard fonts, encoded as
+// Latin-1, have glyphs for printable ASCII and U+00A0 to U+00FF, which stand
+// for themselves; any other character, a control character and an invalid
+// byte are each one placeholder.
+constexpr char32_t pagePlaceholder = U'?';
+char32_t pageCharacter(const Utf8Char& c);
+
 }  // namespace voziv

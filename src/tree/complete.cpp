@@ -11,7 +11,10 @@ std::string completeTree(SizeFix fix) {
     std::string title = chooseRoot();
     settleAndSort(top, fix);
     Node* root = usageTree.root;
-    if (root->size == 0 && root->nchild > 1) root->size = sumOfChildren(root);
+    if (root->size == 0 && root->nchild > 1) {
+        root->size = sumOfChildren(root);
+        root->childrenExceed = false;
+    }
     return title;
 }
 

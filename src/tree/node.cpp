@@ -1,6 +1,7 @@
 #include "tree/node.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -54,13 +55,27 @@ char* allocate(std::size_t size) {
 }  // namespace
 
 static_assert(sizeof(Chunk) % alignof(Node) == 0);
+static_assert(alignof(Node) % 8 == 0 && sizeof(Node) % 8 == 0);  // names start and end in words
 
 Node* newNode(std::string_view name) {
     char* memory = allocate(sizeof(Node) + name.size() + 1);
-    Node* node = new (memory) Node{nullptr, nullptr, 0, 0, unnamedSize};
+    Node* node = new (memory) Node{nullptr, nullptr, 0, 0, 0, unnamedSize};
     char* text = memory + sizeof(Node);
+    // The word that holds the NUL lies within the allocation, which is
+    // rounded up to whole words: zeroed, it lets the name be read in words.
+    const std::size_t words = name.size() / 8 + 1;
+    std::memset(text + 8 * (words - 1), 0, 8);
     std::memcpy(text, name.data(), name.size());
     text[name.size()] = '\0';
+    // Noted as the names are made, so that a document that must set up its
+    // fonts before it sees the names knows whether they are plain ASCII.
+    std::uint64_t bits = 0;
+    for (std::size_t k = 0; k < words; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, text + 8 * k, 8);
+        bits |= word;
+    }
+    if ((bits & 0x8080808080808080) != 0) usageTree.nonAscii = true;
     return node;
 }
 

@@ -17,9 +17,12 @@ struct Node {
     Node* child;          // head of this node's child list, or null
     std::int32_t nchild;  // length of the child list
     // Where a chart option keeps more of this node, in a side table of its
-    // own (-diff: the earlier scan's count); 0 for nothing. It fills bytes
-    // that alignment would leave unused.
-    std::uint32_t side;
+    // own (-diff: the earlier scan's count); 0 for nothing. It and the flag
+    // after it fill bytes that alignment would leave unused.
+    std::uint32_t side : 31;
+    // The children's sizes add up to more than size, as sizes rounded up
+    // (du -h) can: known once the sizes are settled.
+    std::uint32_t childrenExceed : 1;
     std::int64_t size;  // from the last line naming this node; see unnamedSize
 };
 
@@ -60,6 +63,7 @@ struct UsageTree {
     // when an export was written (its timestamp), in seconds since the epoch.
     bool hasScanTime = false;
     std::int64_t scanTime = 0;
+    bool nonAscii = false;  // some name holds a byte of 0x80 or above
 };
 
 extern UsageTree usageTree;

@@ -43,10 +43,18 @@ void sortCollected(Node*& head, std::vector<Node*>& scratch) {
     scratch.back()->next = nullptr;
 }
 
-// A node whose children are all settled: its own size, then its list.
-void settle(Node* node, SizeFix fix, std::vector<Node*>& scratch) {
+// The 64-bit limits stop a sum rather than let it wrap round.
+std::int64_t clamped(__int128 sum) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+    return sum > largest ? largest : sum < smallest ? smallest : static_cast<std::int64_t>(sum);
+}
+
+// A node whose children are all settled, their sizes adding up to
+// children: its own size, whether its children's exceed it, then its list.
+void settle(Node* node, __int128 children, SizeFix fix, std::vector<Node*>& scratch) {
     if (node->size == unnamedSize) {
-        node->size = sumOfChildren(node);
+        node->size = clamped(children);
     } else if (fix.decimalReading) {
         node->size = asDecimalReading(node->size);
     } else if (fix.unit != 1) {
@@ -55,6 +63,7 @@ void settle(Node* node, SizeFix fix, std::vector<Node*>& scratch) {
             node->size = count < 0 ? INT64_MIN + 1 : INT64_MAX;
         }
     }
+    node->childrenExceed = node->child != nullptr && children > node->size;
     if (node->nchild > 1) {
         collect(node->child, scratch);
         sortCollected(node->child, scratch);
@@ -67,35 +76,37 @@ std::int64_t sumOfChildren(const Node* node) {
     __int128 sum = 0;
     for (const Node* child = node->child; child != nullptr; child = child->next)
         sum += child->size;
-    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
-    if (sum > largest) return largest;
-    if (sum < smallest) return smallest;
-    return static_cast<std::int64_t>(sum);
+    return clamped(sum);
 }
 
 void settleAndSort(Node* top, SizeFix fix) {
     // A stack of the directories being walked, each with the child to go
-    // on with: as deep as the tree, never as wide. A list is relinked only
-    // when its owner is settled, after the walk has left it.
+    // on with and the sizes of its children settled so far: as deep as the
+    // tree, never as wide. A list is relinked only when its owner is
+    // settled, after the walk has left it.
     struct Open {
         Node* node;
         Node* next;
+        __int128 children;
     };
     std::vector<Node*> scratch;
-    std::vector<Open> open{{top, top->child}};
+    std::vector<Open> open{{top, top->child, 0}};
     while (!open.empty()) {
-        Node* child = open.back().next;
+        Open& last = open.back();
+        Node* child = last.next;
         if (child == nullptr) {
-            settle(open.back().node, fix, scratch);
+            Node* done = last.node;
+            settle(done, last.children, fix, scratch);
             open.pop_back();
+            if (!open.empty()) open.back().children += done->size;
             continue;
         }
-        open.back().next = child->next;
+        last.next = child->next;
         if (child->child != nullptr) {
-            open.push_back({child, child->child});
+            open.push_back({child, child->child, 0});
         } else {
-            settle(child, fix, scratch);
+            settle(child, 0, fix, scratch);
+            last.children += child->size;
         }
     }
 }

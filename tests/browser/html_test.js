@@ -360,7 +360,9 @@ test('a search finds a directory deeper than the columns; its link zooms to it',
 test('gathered blocks zoom to what they stand for; on touch a tap shows details, a second zooms', async () => {
   const file = pageFile([], duText(sample));
   const {page, complaints} = await open(file, screens[2]);
-  const more = await page.$('#chart > .b.m');
+  // The notes' gathered block: docs' pages add up to more than docs, so
+  // its list fills it, and gathers its smallest too.
+  const more = await page.$('#chart > .b.m[aria-label^="30 more"]');
   assert.ok(more, 'a gathered block');
   await more.tap();
   assert.match(await page.$eval('#details', (e) => e.textContent), /too small to draw here/);

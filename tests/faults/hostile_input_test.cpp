@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "build_kind.hpp"
+#include "page_text.hpp"
 #include "run_program.hpp"
 
 namespace voziv::testing {
@@ -23,14 +24,15 @@ namespace {
 struct DuInput {
     std::string text;
     std::string end = "\n";            // the line end du uses
-    std::vector<std::string> labels;   // "name (count)", as the interpreter reads them
+    std::vector<std::string> labels;   // "name (count)", as the page shows them
     std::vector<std::string> absent;   // names that must not be charted
     std::optional<std::string> title;  // the path the title must show
 
     // A line du could write: its path's last component gets a record.
     void line(std::int64_t count, const std::string& path) {
         text += std::to_string(count) + "\t" + path + end;
-        labels.push_back(path.substr(path.rfind('/') + 1) + " (" + std::to_string(count) + ")");
+        labels.push_back(pageForm(path.substr(path.rfind('/') + 1)) + " (" + std::to_string(count) +
+                         ")");
     }
     // A line that is not one: it must change nothing.
     void junk(const std::string& raw) { text += raw + end; }

@@ -1,8 +1,9 @@
 // The page and the SVG document show one chart: over inputs of every shape
 // and the option sets that differ most, the page drawn with -min 1 -fit
 // and the SVG document draw the same blocks at the same heights, and where
-// the names are printable ASCII the same labels, as Ghostscript reads the
-// page's text and the SVG document's text elements read it.
+// the names are printable ASCII or Latin-1 letters the same labels, as
+// Ghostscript reads the page's text and the SVG document's text elements
+// read it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "drawn_blocks.hpp"
 #include "ghostscript.hpp"
+#include "page_text.hpp"
 #include "run_program.hpp"
 #include "sample_trees.hpp"
 
@@ -35,6 +37,16 @@ std::string oddTree() {
     return out + line(std::to_string(total), ".");
 }
 
+// Names of Latin-1 letters, which both documents show as they are; the long
+// ones are shortened to fit their cells.
+std::string latin1Tree() {
+    return line("40", "./M\xc3\xbcller") + line("30", "./\xc3\x86r\xc3\xb8") +
+           line("20", "./S\xc3\xb8ren Kierkegaards samlede v\xc3\xa6rker") +
+           line("12",
+                "./na\xc3\xafvet\xc3\xa9 \xc3\xa0 l\xc3\xa9t\xc3\xa9 \xc2\xbf\xc3\xbf\xc3\x9f") +
+           line("110", ".");
+}
+
 std::string hugeCounts() {
     return line("9223372036854775807", "./a") + line("4611686018427387904", "./b/c") +
            line("4611686018427387904", "./b") + line("9223372036854775807", ".");
@@ -49,21 +61,33 @@ std::string realDu() {
 
 const std::vector<Corpus>& corpus() {
     static const std::vector<Corpus> all = {
-        {"odd names", oddTree()}, {"huge counts", hugeCounts()}, {"mixed", mixedTree()},
-        {"wide", wideTree(60)},   {"deep", deepTree(40)},        {"real du", realDu()},
+        {"odd names", oddTree()}, {"latin-1 names", latin1Tree()}, {"huge counts", hugeCounts()},
+        {"mixed", mixedTree()},   {"wide", wideTree(60)},          {"deep", deepTree(40)},
+        {"real du", realDu()},
     };
     return all;
 }
 
-bool printableAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c == '\t' || c == '\n' || (c >= ' ' && c <= '~'); });
+// Whether the page shows the input's names as they are written: printable
+// ASCII and Latin-1 letters in UTF-8.
+bool shownAsWritten(std::string input) {
+    std::erase_if(input, [](char c) { return c == '\t' || c == '\n'; });
+    return pageFormUtf8(input) == input;
 }
 
 std::u32string widened(const std::string& utf8) {
     std::u32string text;
-    for (std::size_t at = 0; at < utf8.size(); ++at)
-        text += utf8.compare(at, 3, "\u2026") == 0 ? (at += 2, U'\u2026') : char32_t(utf8[at]);
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead < 0x80) {
+            text += lead;
+        } else if (utf8.compare(at, 3, "\u2026") == 0) {
+            text += U'\u2026';
+            at += 2;
+        } else {  // two bytes, Latin-1
+            text += static_cast<char32_t>((lead & 0x1F) << 6 | (utf8[++at] & 0x3F));
+        }
+    }
     return text;
 }
 
@@ -111,7 +135,7 @@ void compareFormats(const std::vector<std::string>& options, const Corpus& c) {
         EXPECT_NEAR(fromSvg[k].top, fromPage[k].top, 0.011) << "block " << k;
         EXPECT_NEAR(fromSvg[k].height, fromPage[k].height, 0.011) << "block " << k;
     }
-    if (!printableAscii(c.input)) return;
+    if (!shownAsWritten(c.input)) return;
     const bool eps = std::find(options.begin(), options.end(), "-eps") != options.end();
     EXPECT_EQ(svgLabels(fromSvg), pageLabels(page.out, eps));
 }

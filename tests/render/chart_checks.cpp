@@ -271,7 +271,7 @@ int expectLabelsMatch(const std::vector<TextSpan>& spans, const std::vector<Reco
         }
     }
     const TextSpan* titleSpan = spanAt({0, l.height + l.em}, false);
-    std::u32string titleText = txtwriteText(glyphs, "The number of disk blocks used at " + title);
+    std::u32string titleText = txtwriteText(glyphs, title);
     if (titleSpan == nullptr) {
         fail("no title: " + printable(titleText));
     } else if (titleSpan->text != titleText) {

@@ -144,14 +144,21 @@ ChartDocument parseChart(const std::string& document) {
     chart.height = std::strtod(rest, nullptr);
     chart.linewidth = std::atof(wordBefore(document, "", " setlinewidth 0 setgray").c_str());
 
-    const std::string titleStart = "\n(The number of disk blocks used at ";
-    std::size_t at = document.find(titleStart);
-    if (at == std::string::npos) throw std::runtime_error("no title");
-    ++at;
-    chart.title = readPsString(document, at).substr(titleStart.size() - 2);
+    chart.latin1 = document.find(" ISOLatin1Encoding ") != std::string::npos;
+    // The title says what the counts are: blocks, or bytes.
+    for (std::string start :
+         {"The number of disk blocks used at ", "The disk usage in bytes at "}) {
+        std::size_t at = document.find("\n(" + start);
+        if (at == std::string::npos) continue;
+        ++at;
+        chart.sentence = readPsString(document, at);
+        chart.title = chart.sentence.substr(start.size());
+        break;
+    }
+    if (chart.sentence.empty()) throw std::runtime_error("no title");
 
     const std::string loop = "\n{ rectShow } loop\n";
-    at = document.find(loop);
+    std::size_t at = document.find(loop);
     if (at == std::string::npos) throw std::runtime_error("no record loop");
     at += loop.size();
     for (;;) {

@@ -26,7 +26,9 @@ struct ChartDocument {
     double height = 0;  // of the drawing area, from the background
     double backgroundWidth = 0;
     double linewidth = 0;
-    std::string title;  // the title string's bytes
+    bool latin1 = false;   // the font is re-encoded as Latin-1
+    std::string sentence;  // the title string's bytes
+    std::string title;     // the path in it
     std::vector<Record> records;
     double cellwidth() const { return width / static_cast<double>(ncols); }
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "page_text.hpp"
 #include "run_program.hpp"
 #include "temp_dir.hpp"
 
@@ -109,7 +110,7 @@ void checkChart(const std::vector<std::string>& args, const std::string& input,
     }
     const Layout layout = layoutFor(expected);
     expectSettings(chart, expected, layout);
-    EXPECT_EQ(chart.title, model.title);
+    EXPECT_EQ(chart.title, pageForm(model.title));
     expectRecordsMatch(chart, model, {expected.colorStep, expected.byName});
 
     if (checks.pixels) {
@@ -123,7 +124,8 @@ void checkChart(const std::vector<std::string>& args, const std::string& input,
     }
     if (checks.labels) {
         std::vector<TextSpan> spans = extractText(run.out, medium);
-        expectLabelsMatch(spans, chart.records, layout, glyphMapFor(expected.fontname), chart.title,
+        expectLabelsMatch(spans, chart.records, layout,
+                          glyphMapFor(expected.fontname, chart.latin1), chart.sentence,
                           datesBetween(before, after));
     }
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "page_text.hpp"
+
 namespace voziv::testing {
 
 namespace {
@@ -57,6 +59,17 @@ std::string hexOf(const std::string& bytes) {
         }
     }
     return out;
+}
+
+// The child that a record of this name, as the page shows names, stands
+// for; siblings differ as the page shows them. Most names show as they are.
+auto shownChild(const ModelNode& parent, const std::string& shown) {
+    auto found = parent.children.find(shown);
+    if (found != parent.children.end() && pageForm(found->first) == shown) return found;
+    for (found = parent.children.begin(); found != parent.children.end(); ++found) {
+        if (pageForm(found->first) == shown) break;
+    }
+    return found;
 }
 
 }  // namespace
@@ -127,9 +140,9 @@ int expectRecordsMatch(const ChartDocument& chart, const ChartModel& model,
     }
     const ModelNode& root = model.nodes[model.root];
     const Record& first = chart.records[0];
-    if (first.depth != 0 || first.label != labelFor(root.name, root.size))
-        fail(0, "root record is " + hexOf(first.label) + ", expected " +
-                    hexOf(labelFor(root.name, root.size)));
+    const std::string rootLabel = labelFor(pageForm(root.name), root.size);
+    if (first.depth != 0 || first.label != rootLabel)
+        fail(0, "root record is " + hexOf(first.label) + ", expected " + hexOf(rootLabel));
     if (std::abs(first.height - chart.height) > rounding ||
         std::abs(first.top - chart.height) > rounding)
         fail(0, "root does not fill the drawing's height");
@@ -153,7 +166,7 @@ int expectRecordsMatch(const ChartDocument& chart, const ChartModel& model,
             fail(i, "label without a count: " + hexOf(r.label));
             return failures;
         }
-        auto child = parent.children.find(name);
+        auto child = shownChild(parent, name);
         if (child == parent.children.end()) {
             fail(i, "no node " + hexOf(name) + " under " + hexOf(parent.name));
             return failures;
@@ -174,7 +187,7 @@ int expectRecordsMatch(const ChartDocument& chart, const ChartModel& model,
                         std::to_string(list.nextTop));
         if (list.previousName != nullptr) {
             bool ordered =
-                rules.byName ? *list.previousName < name : list.previousSize >= node.size;
+                rules.byName ? *list.previousName < child->first : list.previousSize >= node.size;
             if (!ordered)
                 fail(i, hexOf(name) + " is out of order after " + hexOf(*list.previousName));
         }

@@ -145,8 +145,16 @@ std::array<double, 4> boxOf(const std::string& line) {
     return box;
 }
 
-std::string calibrationDocument(const std::string& font) {
-    std::string ps = "%!\n/" + font + " findfont 2 scalefont setfont\n";
+// The font in its own encoding, or re-encoded as Latin-1 as a page of
+// names that are not ASCII has it.
+std::string calibrationDocument(const std::string& font, bool latin1) {
+    std::string ps = "%!\n/" + font + " findfont\n";
+    if (latin1) {
+        ps +=
+            "dup length dict copy dup /Encoding ISOLatin1Encoding 256 array copy\n"
+            "dup 128 /ellipsis put put /Latin1Calibration exch definefont\n";
+    }
+    ps += "2 scalefont setfont\n";
     for (int b = 0; b < 256; ++b) {
         char line[64];
         std::snprintf(line, sizeof line, "10 %d moveto (A\\%03oB) show\n", 830 - 3 * b, b);
@@ -236,12 +244,13 @@ std::vector<TextSpan> extractText(const std::string& document, const Medium& med
     return parseTxtwrite(runOn(document, medium, {"-sDEVICE=txtwrite", "-dTextFormat=0", "-r72"}));
 }
 
-const GlyphMap& glyphMapFor(const std::string& font) {
-    static std::map<std::string, GlyphMap> maps;
-    auto found = maps.find(font);
+const GlyphMap& glyphMapFor(const std::string& font, bool latin1) {
+    static std::map<std::pair<std::string, bool>, GlyphMap> maps;
+    auto found = maps.find({font, latin1});
     if (found != maps.end()) return found->second;
-    GlyphMap& map = maps[font];
-    std::vector<TextSpan> spans = extractText(calibrationDocument(font), {false, 595.0, 842.0});
+    GlyphMap& map = maps[{font, latin1}];
+    std::vector<TextSpan> spans =
+        extractText(calibrationDocument(font, latin1), {false, 595.0, 842.0});
     for (const TextSpan& span : spans) {
         int b = static_cast<int>((span.y0 - 12.0) / 3.0 + 0.5);
         if (b < 0 || b > 255 || span.text.size() < 2 || span.text.front() != U'A' ||

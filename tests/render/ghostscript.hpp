@@ -60,11 +60,12 @@ std::pair<double, double> pdfPageSize(const std::string& document);
 // test failure when Ghostscript complains.
 std::vector<TextSpan> extractText(const std::string& document, const Medium& medium);
 
-// What txtwrite reports for each byte of a string shown in the font: it maps
+// What txtwrite reports for each byte of a string shown in the font, in its
+// own encoding or re-encoded as Latin-1 with the ellipsis at 128: it maps
 // glyph names to Unicode, so the mapping is learnt from Ghostscript itself
 // with a document of its own, one byte per line.
 using GlyphMap = std::array<std::u32string, 256>;
-const GlyphMap& glyphMapFor(const std::string& font);
+const GlyphMap& glyphMapFor(const std::string& font, bool latin1 = false);
 
 // The text txtwrite should report for these bytes.
 std::u32string txtwriteText(const GlyphMap& map, const std::string& bytes);

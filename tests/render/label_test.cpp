@@ -3,6 +3,7 @@
 // carry one, and the title and the date are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart_harness.hpp"
@@ -180,7 +181,7 @@ TEST(FittedLabels, EndInTheirWholeSizeInsideTheirCells) {
             ASSERT_EQ(run.status, 0) << run.err;
             const ChartDocument chart = parseChart(run.out);
             const Layout layout = layoutFor(expected);
-            const GlyphMap& glyphs = glyphMapFor(font);
+            const GlyphMap& glyphs = glyphMapFor(font, chart.latin1);
             int labels = 0;
             for (const TextSpan& span :
                  joinedSpans(extractText(run.out, {false, a4.width(), a4.height()}))) {
@@ -194,6 +195,46 @@ TEST(FittedLabels, EndInTheirWholeSizeInsideTheirCells) {
                 EXPECT_LE(span.x1, right + 0.01) << printable(span.text) << " in " << columns;
             }
             EXPECT_GT(labels, 0) << font << " in " << columns << " columns";
+        }
+    }
+}
+
+// Names as Ghostscript draws them on the page: the letters of Latin-1 as
+// themselves, in the labels and the title, and one placeholder for each
+// character the fonts have not, each invalid byte and each control byte;
+// never the bytes of UTF-8 as letters of their own.
+TEST(PageText, ShowsLatin1LettersAndPlaceholders) {
+    const std::pair<std::string, std::u32string> names[] = {
+        {"M\xc3\xbcller", U"M\u00fcller"},
+        {"\xc3\x86r\xc3\xb8", U"\u00c6r\u00f8"},
+        {"\xe6\x97\xa5\xe6\x9c\xac", U"??"},
+        {"bad\xff\xfe", U"bad??"},
+        {"ctl\x01x", U"ctl?x"},
+        {"caf\xc3\xa9 \xe2\x82\xac" "5", U"caf\u00e9 ?5"},
+    };
+    // Counts 60, 50, ... 10 under 250: every block is taller than the font.
+    const std::string root = "/data/J\xc3\xbcrgen";
+    std::string input;
+    for (std::size_t k = 0; k < std::size(names); ++k)
+        input += std::to_string(60 - 10 * k) + "\t" + root + "/" + names[k].first + "\n";
+    input += "250\t" + root + "\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"-fit", "-ff", "Helvetica"}}) {
+        const ProgramResult run = runVoziv(args, input);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::u32string> drawn;
+        for (const TextSpan& span :
+             joinedSpans(extractText(run.out, {false, a4.width(), a4.height()})))
+            drawn.push_back(span.text);
+        auto shows = [&](const std::u32string& text) {
+            return std::find(drawn.begin(), drawn.end(), text) != drawn.end();
+        };
+        EXPECT_TRUE(shows(U"The number of disk blocks used at ./data/J\u00fcrgen"));
+        for (std::size_t k = 0; k < std::size(names); ++k) {
+            const std::string size = std::to_string(60 - 10 * k);
+            const std::u32string& shown = names[k].second;
+            EXPECT_TRUE(shows(shown + U" (" + std::u32string(size.begin(), size.end()) + U")"))
+                << printable(shown);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "chart_harness.hpp"
+#include "page_text.hpp"
 
 namespace voziv::testing {
 namespace {
@@ -52,9 +53,11 @@ std::vector<RandomNode> randomTree(std::mt19937_64& rng, char terminator) {
         std::size_t parent = std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(rng);
         if (depth[parent] >= limit) continue;
         std::string name = randomName(rng, terminator);
+        // Siblings differ as the page shows them, so that each record
+        // names one node.
         bool taken = false;
         for (std::size_t sibling : nodes[parent].children)
-            taken = taken || nodes[sibling].name == name;
+            taken = taken || pageForm(nodes[sibling].name) == pageForm(name);
         if (taken) continue;
         nodes[parent].children.push_back(nodes.size());
         nodes.push_back({name, own(rng) % 7 == 0 ? 0 : own(rng), {}});

@@ -13,6 +13,7 @@
 #include "chart/ps/prolog.hpp"
 #include "chart/ps/ps_string.hpp"
 #include "settings/settings.hpp"
+#include "tree/node.hpp"
 
 namespace voziv {
 
@@ -39,17 +40,23 @@ char* formatFill(char* at, const Fill& fill) {
     return formatPart(at, fill.brightness);
 }
 
+// The code of the ellipsis in the font: \274 in the standard encoding, \200
+// in the Latin-1 one (putFont).
+struct PageFont {
+    std::string_view ellipsis;
+};
+
 // The prolog shows the label of a block in a column taller than the font
 // size, so the record spells the label as shown, which is empty where the
-// chart shows none. The ellipsis is \274 in the standard fonts' encoding.
-void putLabel(const Block& block) {
+// chart shows none.
+void putLabel(const Block& block, const PageFont& font) {
     const Label& label = block.label;
     const bool prologShows =
         block.depth < settings.ncols && tallerAsWritten(block.height, settings.fontsize);
     if ((prologShows && !label.shown) || label.text == LabelText::none) return;
     if (label.text != LabelText::sizeAlone) {
         putPsString(label.name);
-        if (label.text == LabelText::shortened) putBytes("\\274");
+        if (label.text == LabelText::shortened) putBytes(font.ellipsis);
         putChar(' ');
     }
     reserveOutput(widestLabelPart + 4);
@@ -61,11 +68,11 @@ void putLabel(const Block& block) {
 }
 
 // One line: depth (label) height top hue saturation brightness.
-void putRecord(const Block& block) {
+void putRecord(const Block& block, const PageFont& font) {
     reserveOutput(32);
     char* p = copy(formatInt(out.buffer + out.length, block.depth), " (");
     out.length = static_cast<std::size_t>(p - out.buffer);
-    putLabel(block);
+    putLabel(block, font);
     reserveOutput(5 * widestFixed);
     p = copy(out.buffer + out.length, ") ");
     p = formatFixed(p, block.height, 2);
@@ -76,10 +83,10 @@ void putRecord(const Block& block) {
     out.length = static_cast<std::size_t>(p - out.buffer);
 }
 
-void putRecords(BlockWalk walk) {
+void putRecords(BlockWalk walk, const PageFont& font) {
     Block block;
     while (nextBlock(walk, block))
-        putRecord(block);
+        putRecord(block, font);
 }
 
 // A grey as setgray takes it, in the fewest digits: ".9".
@@ -171,6 +178,22 @@ void putBackground(const Frame& frame) {
     putLine(" emheight add moveto");
 }
 
+// Names that are not plain ASCII are shown in the font re-encoded as
+// Latin-1, which has glyphs for the characters of most European names; the
+// ellipsis goes to \200, which Latin-1 leaves unused. The glyphs keep their
+// shapes, so the em measured by the prolog holds. A chart of ASCII names
+// keeps the standard encoding.
+PageFont putFont() {
+    if (!usageTree.nonAscii) return {"\\274"};
+    putBytes("/");
+    putBytes(settings.fontname);
+    putLine(" findfont dup length dict begin");
+    putLine("{ 1 index /FID ne { def } { pop pop } ifelse } forall");
+    putLine("/Encoding ISOLatin1Encoding 256 array copy dup 128 /ellipsis put def");
+    putLine("/VozivLatin1 currentdict end definefont fontsize scalefont setfont");
+    return {"\\200"};
+}
+
 // The title, and the date right-aligned at the drawing's right edge: the
 // date's line end stays inside its string.
 void putTitle(const Frame& frame) {
@@ -219,9 +242,10 @@ void writePage() {
     putBytes(prolog);
     putBackground(frame);
     readChart(frame);
+    const PageFont font = putFont();
     putTitle(frame);
     putLine("{ rectShow } loop");
-    putRecords(chartBlocks(frame));
+    putRecords(chartBlocks(frame), font);
     putLine("-1");
     putLegend(chartLegend(frame));
     putLine(settings.mode == PageMode::Eps ? "end grestore" : "showpage");

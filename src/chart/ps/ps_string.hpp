@@ -1,14 +1,18 @@
-// Text from the input becomes the inside of a PostScript string literal. A
-// directory may be named anything, so every byte that could end the string,
-// start an escape or break a line is escaped; everything else, UTF-8 included,
-// passes unchanged.
+// Text from the input becomes the inside of a PostScript string literal, as
+// the page can show it. A directory may be named anything: every byte that
+// could end the string or start an escape is escaped, and the UTF-8 of names
+// becomes the Latin-1 codes of the page's fonts (pageCharacter), each
+// character they have no glyph for one placeholder.
 #pragma once
 
 #include <string_view>
 
 namespace voziv {
 
-// Writes the bytes of text escaped for use between "(" and ")".
+// Writes the characters of UTF-8 text for use between "(" and ")": printable
+// ASCII as itself, "(", ")" and "\" with a backslash before them, U+00A0 to
+// U+00FF as a backslash and the three octal digits of their Latin-1 code,
+// anything else as the placeholder. The document stays ASCII.
 void putPsString(std::string_view text);
 
 }  // namespace voziv

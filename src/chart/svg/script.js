@@ -159,11 +159,11 @@
       c.label.classList.remove('h');
     }
 
-    // The block's span fills the drawing's height; its ancestors stay as
+    // The block fills the drawing's height; its ancestors stay as
     // narrow columns to the left; everything else is hidden.
     function zoomTo(b) {
       if (!b.parent && !b.gathered) return showStatic();
-      if (!(b.span > 0)) return;
+      if (!(b.size > 0)) return;
       const columns = columnsFor(figures, b.depth);
       const plan = planZoom(model, b, columns, labelFor);
       showStatic();
