@@ -79,7 +79,8 @@ TEST(HumanSize, SizesReadComeBackAsDuWroteThem) {
         std::vector<std::int64_t> bytes;
         for (const std::string& text : input.sizes) {
             SizeText size;
-            ASSERT_GT(readDuSize(text + " x", input.decimal, size), 0u) << text;
+            const std::string line = text + " x";  // size.suffix points into it
+            ASSERT_GT(readDuSize(line, input.decimal, size), 0u) << text;
             noteSize(evidence, size);
             bytes.push_back(size.value);
         }
