@@ -210,7 +210,9 @@ TEST(PageText, ShowsLatin1LettersAndPlaceholders) {
         {"\xe6\x97\xa5\xe6\x9c\xac", U"??"},
         {"bad\xff\xfe", U"bad??"},
         {"ctl\x01x", U"ctl?x"},
-        {"caf\xc3\xa9 \xe2\x82\xac" "5", U"caf\u00e9 ?5"},
+        {"caf\xc3\xa9 \xe2\x82\xac"
+         "5",
+         U"caf\u00e9 ?5"},
     };
     // Counts 60, 50, ... 10 under 250: every block is taller than the font.
     const std::string root = "/data/J\xc3\xbcrgen";

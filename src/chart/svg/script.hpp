@@ -1,6 +1,6 @@
 // The script of the SVG document, the rules (src/chart/rules.js) followed by
-// script.js beside this file: zooming into a block, and searching names. The build refuses a script that holds the
-// end of the CDATA section it is written in, or "</script".
+// script.js beside this file: zooming into a block, and searching names. The build refuses a script
+// that holds the end of the CDATA section it is written in, or "</script".
 #pragma once
 
 #include <string_view>
