@@ -5,8 +5,8 @@
 //
 //   node svg_test.js /path/to/voziv
 //
-// Exits 77 (skipped) where the npm packages or Chromium are missing, unless
-// CI is set.
+// Skipped (77) where the npm packages or Chromium are missing, unless CI
+// is set (browser_setup.js).
 'use strict';
 const assert = require('node:assert/strict');
 const {execFileSync, spawnSync} = require('node:child_process');
@@ -15,25 +15,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const here = __dirname;
-const chromium = process.env.VOZIV_CHROMIUM || '/usr/bin/chromium';
-const voziv = path.resolve(process.argv[2] || process.env.VOZIV_BINARY || '');
-
-function skip(reason) {
-  if (process.env.CI) {
-    console.error(`browser tests cannot run on CI: ${reason}`);
-    process.exit(1);
-  }
-  console.log(`SKIP: ${reason}`);
-  process.exit(77);
-}
-if (!fs.existsSync(path.join(here, 'node_modules', 'puppeteer-core'))) {
-  skip('no node_modules: run npm ci in tests/browser');
-}
-if (!fs.existsSync(chromium)) skip(`no Chromium at ${chromium}`);
-if (!fs.existsSync(voziv)) {
-  console.error('usage: node svg_test.js /path/to/voziv');
-  process.exit(2);
-}
+const {chromium, voziv} = require('./browser_setup').browserSetup('svg_test.js', ['puppeteer-core']);
 
 const {test, before, after} = require('node:test');
 const puppeteer = require('puppeteer-core');
