@@ -29,6 +29,7 @@
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/input.hpp"
+#include "tree/input_kind.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -267,11 +268,14 @@ void checkDocument(std::string_view document) {
     }
 }
 
-// The only failure in-memory input can cause; the frame written before the
-// title stays.
+// The failures in-memory input can cause: a path too long, or an input
+// refused (an export that is compressed, binary or broken). A compressed
+// or binary one is refused before anything is written; otherwise the frame
+// written before the title stays.
 void checkFailure(const Failure& failure, std::string_view document) {
-    require(failure.status == exitPathTooLong && failure.message == "too long path\n",
-            "unexpected failure");
+    const bool tooLong = failure.status == exitPathTooLong && failure.message == "too long path\n";
+    require(tooLong || failure.status == exitBadInput, "unexpected failure");
+    if (!tooLong && document.empty()) return;
     require(document.ends_with(" emheight add moveto\n"), "frame incomplete after failure");
     require(document.find("(The number of disk blocks") == std::string_view::npos,
             "title written before the failure");
@@ -286,6 +290,7 @@ void checkRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::postscript;
     try {
+        inputKindOf(in);  // as the program does before any output
         writePage();
         flushOutput();
         checkDocument(document);
@@ -337,6 +342,7 @@ void checkSvgRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::svg;
     try {
+        inputKindOf(in);
         writeSvg();
         flushOutput();
         xmlDoc* parsed = xmlReadMemory(
@@ -347,7 +353,8 @@ void checkSvgRun(std::string_view input) {
         xmlFreeDoc(parsed);
     } catch (const Failure& failure) {
         flushOutput();
-        require(failure.status == exitPathTooLong, "unexpected failure of the SVG document");
+        require(failure.status == exitPathTooLong || failure.status == exitBadInput,
+                "unexpected failure of the SVG document");
     } catch (const std::bad_alloc&) {
     }
     releaseNodes();
