@@ -55,13 +55,8 @@ std::vector<ChartCase> readCases() {
     return cases;
 }
 
-std::string chartFor(std::vector<std::string> args, const std::string& input) {
-    args.insert(args.begin(), "voziv");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    getopt(static_cast<int>(args.size()), argv.data());
+std::string chartFor(const std::vector<std::string>& args, const std::string& input) {
+    testing::parseOptions(args);
     std::string document;
     releaseNodes();
     readFromMemory(input);

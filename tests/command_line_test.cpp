@@ -2,20 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "common/failure.hpp"
+#include "in_process.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 
 namespace voziv {
 namespace {
 
-void parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "voziv");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    getopt(static_cast<int>(args.size()), argv.data());
-}
+using testing::parseOptions;
 
 struct SettingsCase {
     std::vector<std::string> args;
@@ -99,7 +93,7 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
         installDefaults();
         Settings expected = settings;
         c.expect(expected);
-        parse(c.args);
+        parseOptions(c.args);
         std::string shown;
         for (const std::string& a : c.args)
             shown += "'" + a + "' ";
@@ -158,7 +152,7 @@ TEST(CommandLine, TheFirstFaultyArgumentFails) {
     };
     for (const FailureCase& c : cases) {
         try {
-            parse(c.args);
+            parseOptions(c.args);
             ADD_FAILURE() << "accepted: " << c.message;
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.message, c.message);

@@ -4,10 +4,20 @@
 
 #include "chart/output.hpp"
 #include "chart/ps/document.hpp"
+#include "settings/command_line.hpp"
 #include "tree/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv::testing {
+
+void parseOptions(std::vector<std::string> args) {
+    args.insert(args.begin(), "voziv");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    getopt(static_cast<int>(args.size()), argv.data());
+}
 
 std::string documentFor(std::string_view input) {
     std::string document;

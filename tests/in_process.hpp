@@ -8,6 +8,10 @@
 
 namespace voziv::testing {
 
+// Installs the defaults and applies the options, as the command line
+// would; the program's name comes first.
+void parseOptions(std::vector<std::string> args);
+
 // Resets the tree and the writer, reads input, writes the whole document
 // with the current settings and returns it. Failures propagate.
 std::string documentFor(std::string_view input);
