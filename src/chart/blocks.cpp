@@ -9,6 +9,7 @@
 #include "chart/output.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
+#include "tree/sort_tree.hpp"
 
 namespace voziv {
 
@@ -77,10 +78,7 @@ void planList(const BlockRules& rules, SiblingList& list) {
 // fills its parent exactly, and no block lies below the parent's bottom.
 double wholeOf(const Node* parent) {
     if (!parent->childrenExceed) return static_cast<double>(parent->size);
-    std::int64_t sum = 0;
-    for (const Node* node = parent->child; node != nullptr; node = node->next)
-        sum = saturatingSum(sum, node->size);
-    return static_cast<double>(std::max(sum, parent->size));
+    return static_cast<double>(std::max(sumOfChildren(parent), parent->size));
 }
 
 // Starts the list of node's children, below its block, and tells the block
