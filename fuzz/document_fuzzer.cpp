@@ -43,7 +43,22 @@ void require(bool ok, const char* what) {
 
 // Options from the bits of one byte, then the words, applied through the
 // command line; false where the words are not a valid command line.
+// A font name goes into the document as the name it is, unescaped, as the
+// manual says: one with white space, a delimiter or a byte outside
+// printable ASCII is the caller's to avoid, not a fault to find here.
+bool plainFontNames(const std::vector<std::string>& words) {
+    constexpr std::string_view delimiters = "()<>[]{}/%";
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "-ff") continue;
+        for (char c : words[i + 1]) {
+            if (c <= ' ' || c > '~' || delimiters.find(c) != std::string_view::npos) return false;
+        }
+    }
+    return true;
+}
+
 bool chooseSettings(unsigned char bits, const std::vector<std::string>& words) {
+    if (!plainFontNames(words)) return false;
     std::vector<const char*> argv{"voziv"};
     auto add = [&](std::initializer_list<const char*> words) { argv.insert(argv.end(), words); };
     switch (bits & 3) {
@@ -178,12 +193,22 @@ bool isLabel(std::string_view label) {
     std::size_t open = label.rfind('(');
     if (open == std::string_view::npos || (open > 0 && label[open - 1] != ' ')) return false;
     std::string_view count = label.substr(open + 1, label.size() - open - 2);
+    if (count.ends_with(" !")) count.remove_suffix(2);  // a directory the scan could not read
     if (!count.empty() && count.front() == '-') count.remove_prefix(1);
-    // A human size: digits, perhaps one decimal, and a power of 1024.
-    if (usageTree.inBytes && count.size() >= 2 &&
-        std::string_view("KMGTPE").find(count.back()) != std::string_view::npos) {
-        count.remove_suffix(1);
-        if (count.size() == 3 && count[1] == '.') count = count.substr(0, 1);
+    // A size as du writes it: digits, perhaps one decimal after a point or
+    // a comma, and a unit (K, k, M, MB, MiB ...).
+    if (usageTree.inBytes) {
+        std::size_t letters = 0;
+        while (letters < 3 && letters < count.size() &&
+               std::string_view("KMGTPEkiB").find(count[count.size() - 1 - letters]) !=
+                   std::string_view::npos) {
+            ++letters;
+        }
+        count.remove_suffix(letters);
+        const std::size_t point = count.find_first_of(".,");
+        if (letters > 0 && point != std::string_view::npos && point + 2 == count.size()) {
+            count = std::string_view(count.data(), point);
+        }
     }
     if (count.empty()) return false;
     for (char c : count)
