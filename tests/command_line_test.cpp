@@ -51,6 +51,15 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
         {{"-branch", "-diff", "-bw"},
          [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "-bw"; }},
         {{"-diff", "old.du", "-bw"}, [](Settings& s) { s.diffFile = "old.du"; }},
+        // A later colour word takes the fills; the comparison stays.
+        {{"-diff", "old.du", "-color"},
+         [](Settings& s) {
+             s.colorStep = 4096, s.colours = ColourScheme::siblingHues, s.diffFile = "old.du";
+         }},
+        {{"-color", "-diff", "old.du"},
+         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "old.du"; }},
+        {{"-diff", "a.du", "-diff", "b.du"},
+         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "b.du"; }},
         {{"-age", "-ncolor", "3"},
          [](Settings& s) { s.colorStep = 10922, s.colours = ColourScheme::siblingHues; }},
         {{"-color", "-bw"}, [](Settings&) {}},
@@ -137,6 +146,7 @@ TEST(CommandLine, TheFirstFaultyArgumentFails) {
         {{"-ms", "-1.1e38"}, "invalid number -1.1e38\n", false},
         {{"-lw", "10000.001"}, "invalid number 10000.001\n", false},
         {{"-min", "-1e5"}, "invalid number -1e5\n", false},
+        {{"-diff", ""}, "-diff : No such file or directory\n", false},
         // An EPS figure's box cannot be empty.
         {{"-eps", "0", "300"}, "invalid number 0\n", false},
         {{"-eps", "400", "-300"}, "invalid number -300\n", false},

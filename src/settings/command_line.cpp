@@ -1,5 +1,6 @@
 #include "settings/command_line.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,12 @@ void setHueCount(const char* const* values) {
     setColours(ColourScheme::siblingHues, hues >= 2 ? 32768 / hues : 0);
 }
 
+// -diff is a colour word and more: the comparison stays when a later
+// colour word replaces its fills. No file name is no comparison, so an
+// empty one fails as opening it would.
 void setDiffFile(const char* const* values) {
+    if (*values[0] == '\0')
+        fail(std::string("-diff : ") + std::strerror(ENOENT) + "\n", exitBadArgument);
     setColours(ColourScheme::diff, 0);
     settings.diffFile = values[0];
 }
