@@ -45,7 +45,7 @@ void checkFailure(const Failure& failure) {
     const bool usage = m.starts_with("unknown option ") || m.starts_with("missing value for ");
     require(usage == failure.showUsage, "usage text shown for the wrong failure");
     require(usage || m.starts_with("invalid number ") || m == "too large '-ncols'\n" ||
-                m == "too small '-ncols'\n",
+                m == "too small '-ncols'\n" || m.starts_with("-diff : "),
             "unknown message");
 }
 

@@ -44,7 +44,7 @@ void run(int argc, char** argv) {
     if (request == Request::chart) {
         // An earlier scan that cannot be read is an argument error: found
         // before anything is written.
-        if (settings.colours == ColourScheme::diff) readEarlierScan(settings.diffFile);
+        if (comparingScans()) readEarlierScan(settings.diffFile);
         hintAtTerminal();
         // A compressed or binary export is refused before the document
         // begins: such a run leaves nothing on standard output.

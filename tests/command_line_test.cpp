@@ -21,7 +21,8 @@ bool sameSettings(const Settings& a, const Settings& b) {
            a.margin == b.margin && a.fontname == b.fontname && a.fontsize == b.fontsize &&
            a.linewidth == b.linewidth && a.ncols == b.ncols && a.colorStep == b.colorStep &&
            a.order == b.order && a.format == b.format && a.colours == b.colours &&
-           a.diffFile == b.diffFile;
+           a.diffFile == b.diffFile && a.minHeight == b.minHeight &&
+           a.minHeightGiven == b.minHeightGiven && a.unit == b.unit;
 }
 
 TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
@@ -51,6 +52,15 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
         {{"-branch", "-diff", "-bw"},
          [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "-bw"; }},
         {{"-diff", "old.du", "-bw"}, [](Settings& s) { s.diffFile = "old.du"; }},
+        // A later colour word takes the fills; the comparison stays.
+        {{"-diff", "old.du", "-color"},
+         [](Settings& s) {
+             s.colorStep = 4096, s.colours = ColourScheme::siblingHues, s.diffFile = "old.du";
+         }},
+        {{"-color", "-diff", "old.du"},
+         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "old.du"; }},
+        {{"-diff", "a.du", "-diff", "b.du"},
+         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "b.du"; }},
         {{"-age", "-ncolor", "3"},
          [](Settings& s) { s.colorStep = 10922, s.colours = ColourScheme::siblingHues; }},
         {{"-color", "-bw"}, [](Settings&) {}},
@@ -88,6 +98,22 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
          [](Settings& s) { s.paperWidth = 400, s.paperHeight = 300; }},
         {{"-eps", "400", "300", "-us"},
          [](Settings& s) { s.mode = M::Eps, s.paperWidth = 612, s.paperHeight = 792; }},
+        {{"-min", "0"}, [](Settings& s) { s.minHeightGiven = true; }},
+        {{"-min", "2.5"}, [](Settings& s) { s.minHeight = 2.5, s.minHeightGiven = true; }},
+        {{"-min", "-1e4"}, [](Settings& s) { s.minHeight = -1e4, s.minHeightGiven = true; }},
+        // -unit reads du -B's sizes: K..Y and KiB.. in 1024s, KB.. in 1000s,
+        // du's lower-case k m g t p e too.
+        {{"-unit", "512"}, [](Settings& s) { s.unit = 512; }},
+        {{"-unit", "K"}, [](Settings& s) { s.unit = 1024; }},
+        {{"-unit", "1k"}, [](Settings& s) { s.unit = 1024; }},
+        {{"-unit", "4KiB"}, [](Settings& s) { s.unit = 4096; }},
+        {{"-unit", "1kB"}, [](Settings& s) { s.unit = 1000; }},
+        {{"-unit", "2MB"}, [](Settings& s) { s.unit = 2000000; }},
+        {{"-unit", "3m"}, [](Settings& s) { s.unit = 3 << 20; }},
+        {{"-unit", "GiB"}, [](Settings& s) { s.unit = 1 << 30; }},
+        {{"-unit", "EB"}, [](Settings& s) { s.unit = 1000000000000000000; }},
+        {{"-unit", "7E"}, [](Settings& s) { s.unit = std::int64_t{7} << 60; }},
+        {{"-unit", "9223372036854775807"}, [](Settings& s) { s.unit = INT64_MAX; }},
     };
     for (const SettingsCase& c : cases) {
         installDefaults();
@@ -137,6 +163,29 @@ TEST(CommandLine, TheFirstFaultyArgumentFails) {
         {{"-ms", "-1.1e38"}, "invalid number -1.1e38\n", false},
         {{"-lw", "10000.001"}, "invalid number 10000.001\n", false},
         {{"-min", "-1e5"}, "invalid number -1e5\n", false},
+        // -min and -unit read their values whole, as the original options do not.
+        {{"-min", "abc"}, "invalid number abc\n", false},
+        {{"-min", ""}, "invalid number \n", false},
+        {{"-min", "1pt"}, "invalid number 1pt\n", false},
+        {{"-min", " 1"}, "invalid number  1\n", false},
+        {{"-min", "nan"}, "invalid number nan\n", false},
+        {{"-unit", ""}, "invalid number \n", false},
+        {{"-unit", "0"}, "invalid number 0\n", false},
+        {{"-unit", "0K"}, "invalid number 0K\n", false},
+        {{"-unit", "-1"}, "invalid number -1\n", false},
+        {{"-unit", "+1"}, "invalid number +1\n", false},
+        {{"-unit", "1.5K"}, "invalid number 1.5K\n", false},
+        {{"-unit", "1 K"}, "invalid number 1 K\n", false},
+        {{"-unit", "1kb"}, "invalid number 1kb\n", false},
+        {{"-unit", "1Ki"}, "invalid number 1Ki\n", false},
+        {{"-unit", "1KK"}, "invalid number 1KK\n", false},
+        {{"-unit", "B"}, "invalid number B\n", false},
+        {{"-unit", "1z"}, "invalid number 1z\n", false},
+        {{"-unit", "8E"}, "invalid number 8E\n", false},
+        {{"-unit", "1Y"}, "invalid number 1Y\n", false},
+        {{"-unit", "9223372036854775808"}, "invalid number 9223372036854775808\n", false},
+        {{"-unit", "99999999999999999999K"}, "invalid number 99999999999999999999K\n", false},
+        {{"-diff", ""}, "-diff : No such file or directory\n", false},
         // An EPS figure's box cannot be empty.
         {{"-eps", "0", "300"}, "invalid number 0\n", false},
         {{"-eps", "400", "-300"}, "invalid number -300\n", false},

@@ -88,7 +88,7 @@ std::time_t scanDate() {
 void readChart(Frame& frame) {
     frame.path = readDuOutput();
     frame.title = titleSentence(frame.path);
-    if (settings.colours == ColourScheme::diff) compareWithEarlierScan(frame);
+    if (comparingScans()) compareWithEarlierScan(frame);
     frame.date = dateText(scanDate());
 }
 

@@ -28,7 +28,7 @@ char* copy(char* at, std::string_view text) {
 // or "new"; nothing where there is none.
 char* formatChange(char* at, const Block& block) {
     std::int64_t before = 0;
-    if (settings.colours != ColourScheme::diff || block.node == nullptr) return at;
+    if (!comparingScans() || block.node == nullptr) return at;
     if (!earlierSizeOf(block.node, before)) return copy(at, ", new");
     const std::int64_t change = changeSince(before, block.size);
     if (change == 0) return at;

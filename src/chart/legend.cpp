@@ -48,8 +48,9 @@ int layOut(std::vector<LegendItem>& items, const FontMetrics& font, double width
     return items.empty() ? 0 : row + 1;
 }
 
-// The heading and the scale's steps.
+// The heading and the scale's steps; none where the fills need no key.
 std::vector<LegendItem> scaleItems() {
+    if (schemeScale().empty()) return {};
     std::vector<LegendItem> items{{false, white, heading(), 0, 0}};
     for (const ScaleStep& step : schemeScale())
         items.push_back({true, step.fill, step.text, 0, 0});
@@ -61,10 +62,19 @@ std::string sizeText(std::int64_t size) {
     return {room, formatSize(room, size)};
 }
 
-// The largest entries gone since the earlier scan, on the row below the
-// scale, as many as fit it.
-void addGone(Legend& legend, const FontMetrics& font, double width, double baseline) {
-    std::string text = largestGone().empty() ? "Nothing is gone since then." : "Gone since then:";
+// The baseline of the row below the legend's items.
+double nextRow(const Legend& legend) {
+    return legend.items.empty() ? (bandGap + 1) * fontSize()
+                                : legend.items.back().baseline + rowSpacing * fontSize();
+}
+
+// The largest entries gone since the earlier scan, on a row of their own,
+// as many as fit it. Under the change's scale "then" needs no more words.
+void addGone(Legend& legend, const FontMetrics& font, double width) {
+    const char* const since =
+        settings.colours == ColourScheme::diff ? "since then" : "since the earlier scan";
+    std::string text = largestGone().empty() ? std::string("Nothing is gone ") + since + "."
+                                             : std::string("Gone ") + since + ":";
     const char* separator = " ";
     for (const Node* gone : largestGone()) {
         std::string entry = separator;
@@ -74,14 +84,14 @@ void addGone(Legend& legend, const FontMetrics& font, double width, double basel
         text += entry;
         separator = ", ";
     }
-    legend.items.push_back({false, white, text, 0, baseline + rowSpacing * fontSize()});
+    legend.items.push_back({false, white, text, 0, nextRow(legend)});
 }
 
 bool hasLegend() {
-    return !schemeScale().empty();
+    return !schemeScale().empty() || comparingScans();
 }
 
-// The heading and the scale's swatches and, for -diff, what is gone.
+// The heading and the scale's swatches, and with -diff what is gone.
 void addScale(Legend& legend, const Frame& frame) {
     const double size = fontSize();
     legend.swatchWidth = swatchWide * size;
@@ -90,9 +100,7 @@ void addScale(Legend& legend, const Frame& frame) {
     legend.textGap = swatchToText * size;
     legend.items = scaleItems();
     layOut(legend.items, *frame.font, frame.area.width);
-    if (settings.colours == ColourScheme::diff) {
-        addGone(legend, *frame.font, frame.area.width, legend.items.back().baseline);
-    }
+    if (comparingScans()) addGone(legend, *frame.font, frame.area.width);
 }
 
 // An export can tell of directories its scan could not read: a figure,
@@ -104,10 +112,7 @@ bool mayMarkIncomplete() {
 
 // The note on the mark of incomplete directories, on a row of its own.
 void addIncompleteNote(Legend& legend) {
-    const double baseline = legend.items.empty()
-                                ? (bandGap + 1) * fontSize()
-                                : legend.items.back().baseline + rowSpacing * fontSize();
-    legend.items.push_back({false, white, std::string(incompleteLegend), 0, baseline});
+    legend.items.push_back({false, white, std::string(incompleteLegend), 0, nextRow(legend)});
 }
 
 }  // namespace
@@ -117,7 +122,7 @@ double legendBand(double drawingWidth) {
     if (hasLegend()) {
         std::vector<LegendItem> items = scaleItems();
         rows += layOut(items, metricsFor(settings.fontname), drawingWidth);
-        if (settings.colours == ColourScheme::diff) ++rows;
+        if (comparingScans()) ++rows;
     }
     return rows == 0 ? 0 : (bandGap + rowSpacing * rows) * fontSize();
 }

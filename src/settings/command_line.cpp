@@ -1,10 +1,13 @@
 #include "settings/command_line.hpp"
 
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "common/failure.hpp"
 #include "settings/settings.hpp"
@@ -88,13 +91,65 @@ void setHueCount(const char* const* values) {
     setColours(ColourScheme::siblingHues, hues >= 2 ? 32768 / hues : 0);
 }
 
+// -diff is a colour word and more: the comparison stays when a later
+// colour word replaces its fills. No file name is no comparison, so an
+// empty one fails as opening it would.
 void setDiffFile(const char* const* values) {
+    if (*values[0] == '\0')
+        fail(std::string("-diff : ") + std::strerror(ENOENT) + "\n", exitBadArgument);
     setColours(ColourScheme::diff, 0);
     settings.diffFile = values[0];
 }
 
 [[noreturn]] void failInvalidNumber(const char* text) {
     fail(std::string("invalid number ") + text + "\n", exitBadArgument);
+}
+
+// The options that came after the original ones read their values whole:
+// a typing error is refused rather than read as 0.
+double readWholeReal(const char* text) {
+    char* end = nullptr;
+    std::strtod(text, &end);
+    if (*text == '\0' || isBlank(*text) || *end != '\0') failInvalidNumber(text);
+    return readReal(text);
+}
+
+// The unit letters of du -B, each a power of 1024 by its place; du takes
+// the first six in lower case as well ("1k" is 1024, as "1K").
+int unitPower(char letter) {
+    constexpr std::string_view upper = "KMGTPEZY", lower = "kmgtpe";
+    std::size_t place = upper.find(letter);
+    if (place == std::string_view::npos) place = lower.find(letter);
+    return place == std::string_view::npos ? 0 : static_cast<int>(place) + 1;
+}
+
+// count times base to the power; false past the 64-bit signed limit.
+bool scaleUp(std::uint64_t& count, std::uint64_t base, int power) {
+    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < power; ++i) {
+        if (count > largest / base) return false;
+        count *= base;
+    }
+    return count <= largest;
+}
+
+// A size as du -B takes it: a number, a unit, or both ("512", "K", "4K").
+// A unit letter alone or with "iB" (K, KiB) is a power of 1024, with "B"
+// (KB, kB) a power of 1000. Anything else, 0, or more than 63 bits fails.
+std::int64_t readBlockSize(const char* text) {
+    const char* end = text + std::strlen(text);
+    std::uint64_t count = 1;  // a unit alone is one of it
+    const auto [at, error] = std::from_chars(text, end, count);
+    const std::string_view unit(at, static_cast<std::size_t>(end - at));
+    const int power = unit.empty() ? 0 : unitPower(unit[0]);
+    const std::string_view base = power == 0 ? unit : unit.substr(1);
+    const bool wellFormed = (at != text || power > 0) && (power > 0 || unit.empty()) &&
+                            (base.empty() || base == "B" || base == "iB");
+    if (!wellFormed || error == std::errc::result_out_of_range || count == 0 ||
+        !scaleUp(count, base == "B" ? 1000 : 1024, power)) {
+        failInvalidNumber(text);
+    }
+    return static_cast<std::int64_t>(count);
 }
 
 // The document measures its font by the letter M, which a font of size 0
@@ -114,15 +169,13 @@ double readExtent(const char* text) {
 }
 
 void setMinHeight(const char* const* values) {
-    settings.minHeight = readReal(values[0]);
+    settings.minHeight = readWholeReal(values[0]);
     settings.minHeightGiven = true;
 }
 
 // A count is at least one byte: a unit below 1 would make every size 0.
 void setUnit(const char* const* values) {
-    std::int32_t unit = readInteger(values[0]);
-    if (unit < 1) failInvalidNumber(values[0]);
-    settings.unit = unit;
+    settings.unit = readBlockSize(values[0]);
 }
 
 struct OptionWord {

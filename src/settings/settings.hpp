@@ -16,6 +16,8 @@ enum class OutputFormat { postscript, svg, html };
 enum class SiblingOrder { bySize, byName };
 
 // What a block's fill tells; the last colour word on the command line wins.
+// -diff is one of them, and also asks for the comparison, which a later
+// colour word leaves in place: only the fills change.
 enum class ColourScheme {
     white,        // every block white
     siblingHues,  // the siblings of a list colorStep apart on the colour circle
@@ -36,7 +38,7 @@ struct Settings {
     std::int32_t colorStep;  // hue step between siblings in 1/32768 of the circle; 0 = white
     SiblingOrder order;
     ColourScheme colours;
-    std::string diffFile;  // the earlier scan that -diff compares with
+    std::string diffFile;  // the earlier scan that -diff compares with; empty: none
     // Beyond the plain chart:
     OutputFormat format;
     double minHeight;     // blocks lower than this are gathered; 0: every block is drawn
@@ -50,6 +52,12 @@ struct Settings {
 };
 
 extern Settings settings;
+
+// -diff was given: labels, legend and details tell the change since the
+// earlier scan, whichever colour word chose the fills.
+inline bool comparingScans() {
+    return !settings.diffFile.empty();
+}
 
 struct PaperSize {
     double width;

@@ -5,7 +5,7 @@
 // schemes' legends and facts are on the page, names stay text,
 // a tree beyond the budget keeps its largest, and print gives one sheet.
 //
-//   node --test html_test.js   (VOZIV_BINARY names the built voziv)
+//   node html_test.js   (VOZIV_BINARY names the built voziv)
 //
 // Skipped (77) where the npm packages or Chromium are missing, unless CI
 // is set (browser_setup.js).

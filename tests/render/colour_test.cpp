@@ -79,6 +79,29 @@ TEST(Diff, FillsLabelsAndLegendTellTheChangeInEveryFormat) {
     }
 }
 
+// A colour word after -diff takes the fills and nothing else: the fills
+// are the word's alone, the labels, title and legend the comparison's.
+TEST(Diff, ALaterColourWordKeepsTheComparison) {
+    Scans scans;
+    const std::string old = scans.file("old.du", earlier);
+    for (const char* word : {"-color", "-bw", "-branch", "-age"}) {
+        const ProgramResult run = runVoziv({"-diff", old, word}, today);
+        const ProgramResult alone = runVoziv({word}, today);
+        ASSERT_EQ(run.status, 0) << word << run.err;
+        const ChartDocument chart = parseChart(run.out);
+        EXPECT_EQ(fillsOf(chart), fillsOf(parseChart(alone.out))) << word;
+        EXPECT_EQ(labelsOf(chart).at("a"), "a (500, +300)") << word;
+        EXPECT_NE(chart.title.find(", and the change since "), std::string::npos) << word;
+        const Medium medium{false, 595.275591, 841.889764};
+        std::string text;
+        for (const TextSpan& span : extractText(run.out, medium))
+            text += printable(span.text) + "\n";
+        EXPECT_NE(text.find("Gone since the earlier scan: gone (30)"), std::string::npos)
+            << word << " in\n"
+            << text;
+    }
+}
+
 TEST(Diff, AScanComparedWithItselfIsOneFill) {
     Scans scans;
     const ProgramResult run = runVoziv({"-diff", scans.file("same.du", today)}, today);

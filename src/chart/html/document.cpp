@@ -158,7 +158,7 @@ void putTextField(std::string& out, const char* name, std::string_view text) {
 // directory says.
 void putFactFigures(std::string& out) {
     std::int64_t before = 0;
-    if (settings.colours == ColourScheme::diff && earlierSizeOf(usageTree.root, before)) {
+    if (comparingScans() && earlierSizeOf(usageTree.root, before)) {
         putField(out, "wholeChange",
                  static_cast<double>(changeSince(before, usageTree.root->size)));
     }

@@ -91,7 +91,7 @@ void noteNewest(std::string& out, const Block& block) {
 
 NodeFacts startFacts() {
     NodeFacts facts;
-    facts.diff = settings.colours == ColourScheme::diff;
+    facts.diff = comparingScans();
     facts.age = settings.colours == ColourScheme::age;
     return facts;
 }
@@ -99,7 +99,7 @@ NodeFacts startFacts() {
 std::int64_t factsCost(const Block& block) {
     std::int64_t cost = 0;
     std::int64_t before = 0;
-    if (settings.colours == ColourScheme::diff && block.node != nullptr) {
+    if (comparingScans() && block.node != nullptr) {
         cost += earlierSizeOf(block.node, before) ? digitsOf(before) + 1 : 5;
         for (const Node* gone : goneBelow(block.node))
             cost += static_cast<std::int64_t>(std::string_view(nodeName(gone)).size()) + 30;

@@ -149,7 +149,7 @@ void appendTooltip(SvgWriter& w, const Block& block) {
     if (block.leftOut != 0) {
         append(out, 0, '\n', block.leftOut, entries(block.leftOut), " in it too small to draw");
     }
-    if (settings.colours == ColourScheme::diff && block.node != nullptr) appendChange(w, block);
+    if (comparingScans() && block.node != nullptr) appendChange(w, block);
     out += "</title>";
 }
 
