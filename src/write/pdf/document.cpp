@@ -81,14 +81,15 @@ void putPageObjects(Objects& objects, std::string_view face) {
 }
 
 // The page's content stream, its length an object of its own that
-// follows it, so that the stream is written as it is made.
+// follows it, so that the stream is written as it is made. The content's
+// last line end is the one before "endstream", which the length leaves out.
 void putContent(Objects& objects, const Frame& frame) {
     beginObject(objects, content);
     putLine("<< /Length 6 0 R >>");
     putLine("stream");
     const std::uint64_t begin = outputPosition();
     putPageContent(frame);
-    const std::uint64_t length = outputPosition() - begin;
+    const std::uint64_t length = outputPosition() - begin - 1;
     putLine("endstream");
     endObject();
     beginObject(objects, contentLength);
