@@ -1,5 +1,6 @@
 // Arbitrary bytes as du output, the whole document written into a string,
-// and again as an SVG document, which libxml2 must parse.
+// again as an SVG document, which libxml2 must parse, and as a PDF
+// document, whose offsets and strings must hold.
 // The first byte picks the options; where the rest begins with "-", its
 // first line holds more option words, split at NUL as the command-line
 // fuzzer splits its input (-min, -fit, -unit, -svg, any word at all); the
@@ -31,6 +32,7 @@
 #include "tree/input.hpp"
 #include "tree/input_kind.hpp"
 #include "tree/node.hpp"
+#include "write/pdf/document.hpp"
 
 namespace voziv {
 namespace {
@@ -385,6 +387,77 @@ void checkSvgRun(std::string_view input) {
     releaseNodes();
 }
 
+std::size_t numberAt(std::string_view document, std::size_t at) {
+    std::size_t value = 0;
+    const char* end = document.data() + document.size();
+    std::from_chars(document.data() + std::min(at, document.size()), end, value);
+    return value;
+}
+
+// Every string of the page's content is closed where it should be: no
+// parenthesis unescaped inside it, and the content is ASCII.
+void checkPdfContent(std::string_view content) {
+    bool inString = false;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const char c = content[i];
+        require(c == '\n' || (c >= ' ' && c <= '~'), "a byte outside printable ASCII");
+        if (!inString) {
+            inString = c == '(';
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == ')') {
+            inString = false;
+            require(content.substr(i, 8) == ") Tj ET\n", "a string ends before its end");
+        } else {
+            require(c != '(', "an unescaped parenthesis in a string");
+        }
+    }
+    require(!inString, "a string left open");
+}
+
+// The cross-reference table points at each object, and the content's
+// length object gives the stream's length.
+void checkPdf(std::string_view document) {
+    require(document.starts_with("%PDF-1.4\n") && document.ends_with("\n%%EOF\n"),
+            "not a whole PDF document");
+    const std::size_t xref = numberAt(document, document.rfind("startxref\n") + 10);
+    require(document.substr(xref, 9) == "xref\n0 8\n", "startxref misses the table");
+    for (int number = 1; number < 8; ++number) {
+        const std::size_t entry = xref + 9 + 20 * static_cast<std::size_t>(number);
+        const std::size_t offset = numberAt(document, entry);
+        require(document.substr(entry + 10, 10) == " 00000 n\r\n", "a malformed entry");
+        const std::string object = std::to_string(number) + " 0 obj\n";
+        require(document.substr(offset, object.size()) == object, "an offset misses its object");
+    }
+    const std::size_t stream = document.find(">>\nstream\n") + 10;
+    const std::size_t lengthAt = numberAt(document, xref + 9 + 20 * 6);
+    const std::size_t length = numberAt(document, lengthAt + 8);
+    require(document.substr(stream + length, 11) == "\nendstream\n",
+            "the stream's length is wrong");
+    checkPdfContent(document.substr(stream, length + 1));
+}
+
+// The same input as a PDF document.
+void checkPdfRun(std::string_view input) {
+    std::string document;
+    releaseNodes();
+    readFromMemory(input);
+    resetOutput(-1, &document);
+    settings.format = OutputFormat::pdf;
+    try {
+        inputKindOf(in);
+        writePdf();
+        flushOutput();
+        checkPdf(document);
+    } catch (const Failure& failure) {
+        flushOutput();
+        require(failure.status == exitPathTooLong || failure.status == exitBadInput,
+                "unexpected failure of the PDF document");
+    } catch (const std::bad_alloc&) {
+    }
+    releaseNodes();
+}
+
 }  // namespace
 }  // namespace voziv
 
@@ -395,5 +468,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!chooseSettings(data[0], takeOptionWords(input))) return 0;
     checkRun(input);
     checkSvgRun(input);
+    checkPdfRun(input);
     return 0;
 }

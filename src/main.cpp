@@ -1,5 +1,5 @@
-// voziv: charts du's output as a PostScript page or EPS figure, or as an
-// SVG document or an HTML page for a web browser.
+// voziv: charts du's output as a PostScript page or EPS figure, a PDF
+// document, or an SVG document or an HTML page for a web browser.
 //
 //     du -k /usr/share | voziv > usage.ps
 
@@ -20,6 +20,7 @@
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/input_kind.hpp"
+#include "write/pdf/document.hpp"
 
 namespace {
 
@@ -58,6 +59,9 @@ void run(int argc, char** argv) {
                 break;
             case OutputFormat::postscript:
                 writePage();
+                break;
+            case OutputFormat::pdf:
+                writePdf();
                 break;
         }
     }

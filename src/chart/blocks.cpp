@@ -231,7 +231,8 @@ BlockRules blockRules(const Frame& frame) {
 }  // namespace
 
 double minHeight() {
-    const bool zooms = settings.format != OutputFormat::postscript;
+    const bool zooms =
+        settings.format == OutputFormat::svg || settings.format == OutputFormat::html;
     return zooms && !settings.minHeightGiven ? svgDefaultMinHeight : settings.minHeight;
 }
 

@@ -161,9 +161,13 @@ double unitsOf(const FontMetrics& font, char32_t code) {
 
 }  // namespace
 
-const FontMetrics& metricsFor(std::string_view fontname) {
+namespace {
+
+// Which of the 24 faces a font name gets: a standard face by its own name,
+// any other the generic face of the family and style its name suggests.
+int faceIndex(std::string_view fontname) {
     for (int face = 0; face < 12; ++face) {
-        if (fontname == faceNames[face / 4][face % 4]) return faces[face];
+        if (fontname == faceNames[face / 4][face % 4]) return face;
     }
     auto has = [fontname](std::string_view part) {
         return fontname.find(part) != std::string_view::npos;
@@ -173,7 +177,18 @@ const FontMetrics& metricsFor(std::string_view fontname) {
                     : has("Helvetica") || has("Arial") || has("Sans") ? sansSerif
                                                                       : serif;
     int style = (has("Bold") ? 1 : 0) | (has("Italic") || has("Oblique") ? 2 : 0);
-    return faces[12 + 4 * family + style];
+    return 12 + 4 * family + style;
+}
+
+}  // namespace
+
+const FontMetrics& metricsFor(std::string_view fontname) {
+    return faces[faceIndex(fontname)];
+}
+
+std::string_view nearestStandardFace(std::string_view fontname) {
+    const int face = faceIndex(fontname) % 12;
+    return faceNames[face / 4][face % 4];
 }
 
 double textUnits(const FontMetrics& font, std::string_view utf8) {

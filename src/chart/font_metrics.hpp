@@ -27,6 +27,11 @@ struct FontMetrics {
 // italic with "Italic" or "Oblique".
 const FontMetrics& metricsFor(std::string_view fontname);
 
+// The standard face nearest to a font name, for documents that can name
+// only the standard fonts: the name itself when it is one of the twelve,
+// else the face of the family and style that metricsFor reads from it.
+std::string_view nearestStandardFace(std::string_view fontname);
+
 // The advance width of UTF-8 text set in the font, in 1/1000 em. Wide East
 // Asian characters count 1 em, combining accents nothing, other characters
 // without a width and every byte of invalid UTF-8 the average.

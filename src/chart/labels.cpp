@@ -39,7 +39,9 @@ char* formatChange(char* at, const Block& block) {
 // The width of a name as the document shows it: the page in its fonts'
 // Latin-1, the SVG document as it is.
 double nameUnits(const FontMetrics& font, std::string_view name) {
-    if (settings.format == OutputFormat::postscript) return pageTextUnits(font, name);
+    const bool page =
+        settings.format == OutputFormat::postscript || settings.format == OutputFormat::pdf;
+    if (page) return pageTextUnits(font, name);
     return textUnits(font, name);
 }
 

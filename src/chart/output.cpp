@@ -34,6 +34,7 @@ void flushOutput() {
     if (out.failed) fail("write error\n", exitIoError);
     std::size_t size = out.length;
     out.length = 0;
+    out.sent += size;
     if (out.capture != nullptr) {
         out.capture->append(out.buffer, size);
         return;
@@ -59,6 +60,7 @@ void resetOutput(int fd, std::string* capture) {
     out.capture = capture;
     out.failed = false;
     out.length = 0;
+    out.sent = 0;
 }
 
 void putBytes(std::string_view text) {

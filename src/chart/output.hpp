@@ -17,6 +17,7 @@ struct Output {
     std::string* capture = nullptr;  // ... unless they are collected here
     bool failed = false;             // a write has failed; nothing more is written
     std::size_t length = 0;          // bytes waiting in the buffer
+    std::uint64_t sent = 0;          // bytes handed on before them
     char buffer[capacity];
 };
 
@@ -33,6 +34,12 @@ void flushOutputQuietly() noexcept;
 // Discards what is buffered and forgets any earlier failure; used to direct
 // the writer at a new destination (tests, fuzz targets).
 void resetOutput(int fd, std::string* capture);
+
+// How many bytes the document holds so far, sent and buffered: where the
+// next byte goes, for a format that points at its own parts by offset.
+inline std::uint64_t outputPosition() {
+    return out.sent + out.length;
+}
 
 // Makes room for at least n bytes in the buffer.
 inline void reserveOutput(std::size_t n) {

@@ -10,7 +10,7 @@ namespace voziv {
 enum class PageMode : int { Eps = 0, Portrait = 1, Landscape = 2 };
 
 // What the chart is written as; the last format word on the command line wins.
-enum class OutputFormat { postscript, svg, html };
+enum class OutputFormat { postscript, svg, html, pdf };
 
 // How each list of siblings is ordered.
 enum class SiblingOrder { bySize, byName };

@@ -24,6 +24,12 @@ bool isBanner(const std::string& line) {
                                "see the file COPYING "}) {
         if (line.starts_with(prefix)) return true;
     }
+    // A PDF document's pages are counted, and its standard fonts are
+    // substituted from Ghostscript's own, as they always are.
+    if (line.starts_with("Processing pages ") || line.starts_with("Page ")) return true;
+    if (line.starts_with("Loading font ") && line.find(" (or substitute) from ") != line.npos) {
+        return true;
+    }
     return line.starts_with("Loading ") && line.ends_with(" done.");
 }
 
@@ -152,7 +158,7 @@ std::string calibrationDocument(const std::string& font, bool latin1) {
     if (latin1) {
         ps +=
             "dup length dict copy dup /Encoding ISOLatin1Encoding 256 array copy\n"
-            "dup 128 /ellipsis put put /Latin1Calibration exch definefont\n";
+            "dup 128 /ellipsis put dup 45 /hyphen put put /Latin1Calibration exch definefont\n";
     }
     ps += "2 scalefont setfont\n";
     for (int b = 0; b < 256; ++b) {

@@ -180,7 +180,8 @@ void putBackground(const Frame& frame) {
 
 // Names that are not plain ASCII are shown in the font re-encoded as
 // Latin-1, which has glyphs for the characters of most European names; the
-// ellipsis goes to \200, which Latin-1 leaves unused. The glyphs keep their
+// ellipsis goes to \200, which Latin-1 leaves unused, and "-" stays a
+// hyphen (that encoding puts the wider minus sign there). The glyphs keep their
 // shapes, so the em measured by the prolog holds. A chart of ASCII names
 // keeps the standard encoding.
 PageFont putFont() {
@@ -189,7 +190,8 @@ PageFont putFont() {
     putBytes(settings.fontname);
     putLine(" findfont dup length dict begin");
     putLine("{ 1 index /FID ne { def } { pop pop } ifelse } forall");
-    putLine("/Encoding ISOLatin1Encoding 256 array copy dup 128 /ellipsis put def");
+    putLine(
+        "/Encoding ISOLatin1Encoding 256 array copy dup 128 /ellipsis put dup 45 /hyphen put def");
     putLine("/VozivLatin1 currentdict end definefont fontsize scalefont setfont");
     return {"\\200"};
 }
