@@ -15,7 +15,7 @@
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/input.hpp"
+#include "read/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

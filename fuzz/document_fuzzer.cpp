@@ -28,8 +28,8 @@
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/input.hpp"
-#include "tree/input_kind.hpp"
+#include "read/input.hpp"
+#include "read/input_kind.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

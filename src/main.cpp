@@ -18,8 +18,8 @@
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/earlier_scan.hpp"
-#include "tree/input_kind.hpp"
+#include "read/earlier_scan.hpp"
+#include "read/input_kind.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "chart/svg/document.hpp"
 #include "in_process.hpp"
 #include "settings/settings.hpp"
-#include "tree/input.hpp"
+#include "read/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

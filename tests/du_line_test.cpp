@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tree/du_line.hpp"
+#include "read/du_line.hpp"
 
 namespace voziv {
 namespace {

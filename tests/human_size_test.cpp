@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "run_program.hpp"
-#include "tree/du_line.hpp"
-#include "tree/du_size.hpp"
+#include "read/du_line.hpp"
+#include "read/du_size.hpp"
 
 namespace voziv {
 namespace {

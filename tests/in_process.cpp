@@ -5,7 +5,7 @@
 #include "chart/output.hpp"
 #include "chart/ps/document.hpp"
 #include "settings/command_line.hpp"
-#include "tree/input.hpp"
+#include "read/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv::testing {

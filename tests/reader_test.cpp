@@ -7,11 +7,11 @@
 
 #include "common/failure.hpp"
 #include "settings/settings.hpp"
-#include "tree/du_size.hpp"
-#include "tree/input.hpp"
+#include "read/du_size.hpp"
+#include "read/input.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
-#include "tree/reader.hpp"
+#include "read/du_reader.hpp"
 #include "tree_dump.hpp"
 
 namespace voziv {

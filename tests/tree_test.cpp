@@ -8,10 +8,10 @@
 #include "settings/settings.hpp"
 #include "tree/child_index.hpp"
 #include "tree/complete.hpp"
-#include "tree/input.hpp"
+#include "read/input.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
-#include "tree/reader.hpp"
+#include "read/du_reader.hpp"
 #include "tree_dump.hpp"
 
 namespace voziv {

@@ -10,8 +10,8 @@
 #include "chart/output.hpp"
 #include "chart/utf8.hpp"
 #include "settings/settings.hpp"
-#include "tree/du_size.hpp"
-#include "tree/earlier_scan.hpp"
+#include "tree/size_form.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
