@@ -8,8 +8,11 @@
 #include "common/failure.hpp"
 #include "read/du_reader.hpp"
 #include "read/du_size.hpp"
+#include "read/earlier_scan.hpp"
 #include "read/input.hpp"
 #include "settings/settings.hpp"
+#include "temp_dir.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
 #include "tree_dump.hpp"
@@ -278,6 +281,74 @@ TEST(Reader, RefusesWhatItCannotRead) {
             EXPECT_NE(failure.message.find(r.message), std::string::npos) << failure.message;
             EXPECT_EQ(failure.status, r.status) << r.input;
         }
+    }
+}
+
+}  // namespace
+}  // namespace voziv
+
+namespace voziv {
+namespace {
+
+struct DiffCase {
+    std::string earlier, today;
+    std::string compared;  // each of today's nodes, name(size:before or new); then the gone
+};
+
+// Today's tree with the earlier sizes the comparison gave it, and the
+// largest gone entries.
+std::string compared(const std::string& earlier, const std::string& today) {
+    testing::TempDir dir;
+    testing::writeFile(dir / "old", earlier);
+    releaseNodes();
+    readEarlierScan((dir / "old").string());
+    readFromMemory(today);  // into the same nodes' arena as the earlier scan
+    matchEarlierScan(readDuOutput());
+    std::string text;
+    std::vector<const Node*> pending{usageTree.root};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        std::int64_t before = 0;
+        text += nodeName(node) + ("(" + std::to_string(node->size) + ":") +
+                (earlierSizeOf(node, before) ? std::to_string(before) : "new") + ")";
+        for (const Node* child = node->child; child != nullptr; child = child->next)
+            pending.push_back(child);
+    }
+    text += " gone";
+    for (const Node* gone : largestGone())
+        text += " " + (nodeName(gone) + ("(" + std::to_string(gone->size) + ")"));
+    return text;
+}
+
+// Directories pair by path, whatever order either scan lists them in; the
+// gone list keeps the largest; each scan's numbers come to bytes by its own
+// form, and what either scan writes alike is no change.
+TEST(Reader, ComparesAnEarlierScanPathByPath) {
+    installDefaults();
+    const DiffCase cases[] = {
+        {"1 ./b\n2 ./a\n3 ./c\n6 .\n", "3 ./c\n2 ./a\n1 ./b\n6 .\n",
+         ".(6:6)b(1:1)a(2:2)c(3:3) gone"},
+        {"1 ./a\n2 ./b\n3 .\n", "1 ./0\n2 ./b\n5 ./a\n8 .\n", ".(8:3)0(1:new)b(2:2)a(5:1) gone"},
+        {"1 ./g1\n5 ./g5\n2 ./g2\n4 ./g4\n3 ./g3\n1 ./k\n16 .\n", "1 ./k\n1 .\n",
+         ".(1:16)k(1:1) gone g5(5) g4(4) g3(3)"},
+        // du -h against du -k: 1234K is 1.3M as du -h writes it; 2 KiB
+        // more is a change, in today's numbers.
+        {"1.3M ./a\n8.0K ./b\n1.3M .\n", "1234 ./a\n10 ./b\n1244 .\n",
+         ".(1244:1244)b(10:8)a(1234:1234) gone"},
+        {"1234 ./a\n1300 .\n", "1.3M ./a\n1.3M .\n", ".(1363148:1363148)a(1363148:1363148) gone"},
+        // An export's bytes against du -k.
+        {R"([1,0,{},[{"name":"/t","dsize":4096},{"name":"f","dsize":8192}]])", "12 /t\n",
+         "t(12:12) gone"},
+    };
+    for (const DiffCase& c : cases)
+        EXPECT_EQ(compared(c.earlier, c.today), c.compared) << c.earlier << "\n" << c.today;
+    try {
+        compared("5 /elsewhere\n", "5 /here\n");
+        ADD_FAILURE() << "a scan of another tree was compared";
+    } catch (const Failure& failure) {
+        EXPECT_NE(failure.message.find("(./elsewhere) than today's (./here)"), std::string::npos);
+        EXPECT_EQ(failure.status, exitBadInput);
     }
 }
 
