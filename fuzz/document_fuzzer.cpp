@@ -26,10 +26,10 @@
 #include "chart/svg/document.hpp"
 #include "chart/svg/script.hpp"
 #include "common/failure.hpp"
-#include "settings/command_line.hpp"
-#include "settings/settings.hpp"
 #include "read/input.hpp"
 #include "read/input_kind.hpp"
+#include "settings/command_line.hpp"
+#include "settings/settings.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

@@ -3,10 +3,10 @@
 #include "chart/font_metrics.hpp"
 #include "chart/legend.hpp"
 #include "common/notice.hpp"
+#include "read/du_reader.hpp"
 #include "settings/settings.hpp"
 #include "tree/comparison.hpp"
 #include "tree/node.hpp"
-#include "read/du_reader.hpp"
 
 namespace voziv {
 
