@@ -49,6 +49,12 @@ void keepLargest(GoneList& list, const Node* entry) {
     }
 }
 
+// The entries a list holds, without the nulls after them.
+std::span<const Node* const> listed(const GoneList& list) {
+    return {list.data(),
+            static_cast<std::size_t>(std::find(list.begin(), list.end(), nullptr) - list.begin())};
+}
+
 void noteGone(const Node* directory, const Node* entry) {
     keepLargest(match.gone[directory], entry);
     keepLargest(match.largest, entry);
@@ -150,9 +156,8 @@ std::string asKnownBy(std::int64_t bytes, const UsageTree& scan, std::int64_t un
 // The earlier size in today's numbers: today's where either scan writes
 // the two alike, for a difference finer than a scan tells is no change.
 std::int64_t inTodaysNumbers(std::int64_t today, std::int64_t earlier) {
-    if (match.todayUnit == match.earlierUnit && !earlierScan.tree.rounded && !usageTree.rounded) {
-        return earlier;
-    }
+    const bool exact = !earlierScan.tree.rounded && !usageTree.rounded;
+    if (match.todayUnit == match.earlierUnit && (exact || today == earlier)) return earlier;
     const std::int64_t t = saturatingMul(today, match.todayUnit);
     const std::int64_t e = saturatingMul(earlier, match.earlierUnit);
     if (asKnownBy(t, usageTree, match.todayUnit) == asKnownBy(e, usageTree, match.todayUnit) ||
@@ -209,18 +214,11 @@ std::int64_t changeSince(std::int64_t before, std::int64_t after) {
 
 std::span<const Node* const> goneBelow(const Node* node) {
     const auto found = match.gone.find(node);
-    if (found == match.gone.end()) return {};
-    const GoneList& list = found->second;
-    return {list.data(),
-            static_cast<std::size_t>(std::count_if(list.begin(), list.end(),
-                                                   [](const Node* n) { return n != nullptr; }))};
+    return found == match.gone.end() ? std::span<const Node* const>{} : listed(found->second);
 }
 
 std::span<const Node* const> largestGone() {
-    const GoneList& list = match.largest;
-    return {list.data(),
-            static_cast<std::size_t>(std::count_if(list.begin(), list.end(),
-                                                   [](const Node* n) { return n != nullptr; }))};
+    return listed(match.largest);
 }
 
 }  // namespace voziv
