@@ -13,9 +13,9 @@
 #include "chart/output.hpp"
 #include "chart/ps/document.hpp"
 #include "common/failure.hpp"
+#include "read/input.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

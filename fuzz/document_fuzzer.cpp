@@ -27,10 +27,10 @@
 #include "chart/svg/document.hpp"
 #include "chart/svg/script.hpp"
 #include "common/failure.hpp"
+#include "read/input.hpp"
+#include "read/input_kind.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/input.hpp"
-#include "tree/input_kind.hpp"
 #include "tree/node.hpp"
 #include "write/pdf/document.hpp"
 

@@ -16,10 +16,10 @@
 #include "chart/ps/document.hpp"
 #include "chart/svg/document.hpp"
 #include "common/failure.hpp"
+#include "read/earlier_scan.hpp"
+#include "read/input_kind.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/earlier_scan.hpp"
-#include "tree/input_kind.hpp"
 #include "write/pdf/document.hpp"
 
 namespace {
@@ -68,11 +68,12 @@ void run(int argc, char** argv) {
     flushOutput();
 }
 
-// What the document has written so far stays on standard output; then the
-// one message, and after a bad argument the usage text.
+// What the document has written so far stays on standard output, unless
+// the input was refused: input that is no scan gets no document at all.
+// Then the one message, and after a bad argument the usage text.
 int reportFailure(const char* message, int status, bool showUsage) {
     try {
-        voziv::flushOutput();
+        if (status != voziv::exitBadInput) voziv::flushOutput();
     } catch (const voziv::Failure&) {
         // The run already failed; its own message is the one to report.
     }

@@ -13,9 +13,9 @@
 #include "chart/svg/document.hpp"
 #include "drawn_blocks.hpp"
 #include "in_process.hpp"
+#include "read/input.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "tree/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

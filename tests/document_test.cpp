@@ -10,8 +10,8 @@
 #include "chart/output.hpp"
 #include "chart/svg/document.hpp"
 #include "in_process.hpp"
+#include "read/input.hpp"
 #include "settings/settings.hpp"
-#include "tree/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tree/du_line.hpp"
+#include "read/du_line.hpp"
 
 namespace voziv {
 namespace {
@@ -12,6 +12,7 @@ struct ScanCase {
     std::string path = "";
     std::string suffix = "";
     bool decimal = false;  // single letters as powers of 1000 (-si)
+    bool human = false;    // the lines so far were du -h's or --si's
 };
 
 TEST(DuLine, ScansTheSizeInEveryFormAndTheWholeRestAsPath) {
@@ -32,13 +33,20 @@ TEST(DuLine, ScansTheSizeInEveryFormAndTheWholeRestAsPath) {
         {"42 \t ", false},
         {"- 5 x", false},
         {"+", false},
-        // A size must be followed by white space: no count plus a path.
-        {"12abc", false},
-        {"0x10 /a", false},
-        {"1e5K /a", false},
-        {"12Kb x", false},
+        // A count may run into its path, as C's "%d %s" reads it; in du -h
+        // or --si input a suffix belongs to the size.
+        {"12abc", true, 12, "abc"},
+        {"0x10 /a", true, 0, "x10 /a"},
+        {"1e5K /a", true, 1, "e5K /a"},
+        {"12Kb x", true, 12, "Kb x"},
+        {"12Kb x", true, 12288, "b x", "K", false, true},
+        {"12Kabc", true, 12, "Kabc"},
+        {"12Kabc", true, 12288, "abc", "K", false, true},
+        {"3KBB x", true, 3000, "B x", "KB", false, true},
+        {"4.0Kfoo", false},
+        {"4.0Kfoo", true, 4096, "foo", "K", false, true},
         {"1.5 x", false},
-        {"3Q x", false},
+        {"3Q x", true, 3, "Q x"},
         // du -h: powers of 1024, whole bytes rounded down so that du's
         // rounding up gives the same text again.
         {"1.5M\t/usr", true, 1572864, "/usr", "M"},
@@ -61,12 +69,12 @@ TEST(DuLine, ScansTheSizeInEveryFormAndTheWholeRestAsPath) {
         {"300KiB x", true, 307200, "x", "KiB"},
         {"2M x", true, 2097152, "x", "M"},
         {"0M x", true, 0, "x", "M"},
-        {"3kiB x", false},
-        {"3KBB x", false},
+        {"3kiB x", true, 3, "kiB x"},
     };
     for (const ScanCase& c : cases) {
         DuLine line{};
-        ASSERT_EQ(scanDuLine(c.line, c.decimal, TimeColumn::unknown, line), c.scans) << c.line;
+        ASSERT_EQ(scanDuLine(c.line, c.decimal, c.human, TimeColumn::unknown, line), c.scans)
+            << c.line;
         if (!c.scans) continue;
         EXPECT_EQ(line.size.value, c.value) << c.line;
         EXPECT_EQ(line.path, c.path) << c.line;
@@ -104,7 +112,7 @@ TEST(DuLine, ReadsTheTimeOfEveryStyleOfDuTime) {
     };
     for (const TimeCase& c : cases) {
         DuLine line{};
-        ASSERT_EQ(scanDuLine(c.line, false, c.times, line), c.scans) << c.line;
+        ASSERT_EQ(scanDuLine(c.line, false, false, c.times, line), c.scans) << c.line;
         if (!c.scans) continue;
         EXPECT_EQ(line.hasTime, c.hasTime) << c.line;
         EXPECT_EQ(line.time, c.hasTime ? c.time : line.time) << c.line;

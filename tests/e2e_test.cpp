@@ -6,10 +6,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "run_program.hpp"
+#include "temp_dir.hpp"
 
 namespace voziv::testing {
 namespace {
@@ -30,10 +32,11 @@ TEST(Binary, ChartsTheExampleAndExitsZero) {
 }
 
 TEST(Binary, WriteErrorsAreReportedWithStatusFive) {
-    ProgramResult r = runProgram({"sh", "-c", "\"$0\" </dev/null >/dev/full", vozivBinary()});
+    const std::string input = "echo 1 ./a | \"$0\"";
+    ProgramResult r = runProgram({"sh", "-c", input + " >/dev/full", vozivBinary()});
     EXPECT_EQ(r.status, 5);
     EXPECT_EQ(r.err, "write error\n");
-    r = runProgram({"sh", "-c", "\"$0\" </dev/null >&-", vozivBinary()});
+    r = runProgram({"sh", "-c", input + " >&-", vozivBinary()});
     EXPECT_EQ(r.status, 5);
     EXPECT_EQ(r.err, "write error\n");
 }
@@ -117,9 +120,106 @@ TEST(Binary, HintsAtPipingWhenInputIsATerminal) {
     ::close(terminal);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
-              "voziv: reading du output from the terminal; usage: du -k DIR | voziv > chart.ps\n");
+              "voziv: reading du output from the terminal; usage: du -k DIR | voziv > chart.ps\n"
+              "voziv: the input is empty: nothing was read\n");
     EXPECT_TRUE(r.out.ends_with("\n-1\nshowpage\n"));
-    EXPECT_EQ(runVoziv({}, "").err, "");  // not when input is a pipe
+    EXPECT_EQ(runVoziv({}, "1 .\n").err, "");  // not when input is a pipe
+}
+
+struct InputCase {
+    std::string name;
+    std::string input;
+    int status;
+    std::string err;  // the whole of standard error, or a part of it
+};
+
+std::string run(const std::string& command) {
+    return runProgram({"sh", "-c", command}).out;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Input that is no scan is refused with one message and no document;
+// where a few lines are not du lines, the rest is charted with a note.
+TEST(Binary, RefusesInputThatIsNoScan) {
+    const std::string du = "4\t./a\n8\t.\n";
+    const std::string data = VOZIV_TEST_DATA;
+    const std::string scan = "printf '4\\t./a\\n8\\t.\\n' | ";
+    const InputCase cases[] = {
+        {"README", fileText(data + "/../README.md"), 65, "not du output: line 1 is not a du line"},
+        {"ls -l", run("ls -l /"), 65, "not du output: line 1 is not a du line: \"total "},
+        {"program", fileText(data + "/e2e_test.cpp"), 65, "is not a du line"},
+        {"gzip", run(scan + "gzip"), 65, "compressed with gzip: decompress it first (zcat FILE"},
+        {"bzip2", run(scan + "bzip2"), 65, "(bzcat FILE | voziv)\n"},
+        {"xz", run(scan + "xz"), 65, "(xzcat FILE | voziv)\n"},
+        {"zstd", run(scan + "zstd"), 65, "(zstd -dc FILE | voziv)\n"},
+        {"cut export", run("ncdu -o - " + data + " 2>/dev/null").substr(0, 200), 65,
+         "the export ends early"},
+        {"a few stray lines", "junk\n" + du, 0,
+         "voziv: passed over 1 line that is not a du line: line 1\n"},
+        {"BOM", "\xef\xbb\xbf" + du, 0, ""},
+        {"BOM export", "\xef\xbb\xbf" + run("ncdu -o - " + data + "/golden 2>/dev/null"), 0, ""},
+        {"empty", "", 0, "voziv: the input is empty: nothing was read\n"},
+    };
+    for (const InputCase& c : cases) {
+        const ProgramResult r = runVoziv({}, c.input);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        if (c.err.empty()) {
+            EXPECT_EQ(r.err, "") << c.name;
+        }
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name;  // one message
+        EXPECT_EQ(r.out.empty(), c.status != 0) << c.name;
+    }
+}
+
+// -diff compares bytes: real du output of one tree in every form against
+// du -k's (and du -b's against du -k --apparent-size's, with -unit 1)
+// shows no change; an earlier scan that is no scan, or of another tree,
+// is refused with no document.
+TEST(Binary, DiffComparesEveryFormOfOneTreeAsUnchanged) {
+    TempDir dir;
+    const std::string tree = (dir / "t").string();
+    run("mkdir -p '" + tree + "/a/b' '" + tree + "/c' && head -c 1234567 /dev/zero > '" + tree +
+        "/a/b/f' && head -c 300000 /dev/zero > '" + tree + "/a/g' && head -c 5000 /dev/zero > '" +
+        tree + "/c/h'");
+    auto scan = [&](const std::string& options) {
+        const std::string file = (dir / ("scan" + options)).string();
+        writeFile(file, run("cd '" + dir.path().string() + "' && du " + options + " t"));
+        return file;
+    };
+    const std::string k = fileText(scan("-k")), b = fileText(scan("-b"));
+    const std::vector<std::vector<std::string>> runs = {
+        {"-diff", scan("-h")},
+        {"-diff", scan("--si")},
+        {"-diff", scan("-BM")},
+        {"-unit", "1", "-diff", scan("-k --apparent-size")},
+    };
+    for (const auto& args : runs) {
+        const ProgramResult r = runVoziv(args, args[0] == "-unit" ? b : k);
+        EXPECT_EQ(r.status, 0) << args.back() << r.err;
+        EXPECT_EQ(r.out.find(", +"), std::string::npos) << args.back();
+        EXPECT_EQ(r.out.find(", -"), std::string::npos) << args.back();
+        EXPECT_NE(r.err.find("plain counts are taken as KiB"), std::string::npos) << r.err;
+    }
+    const InputCase refused[] = {
+        {"README", fileText(VOZIV_TEST_DATA "/../README.md"), 65, "is not a du line"},
+        {"another tree", "5\t/elsewhere\n", 65,
+         "is a scan of another tree (./elsewhere) than today's (t)"},
+        {"empty", "", 65, ": no du output in it\n"},
+    };
+    for (const InputCase& c : refused) {
+        writeFile(dir / "old", c.input);
+        const ProgramResult r = runVoziv({"-diff", (dir / "old").string()}, k);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+    }
 }
 
 }  // namespace

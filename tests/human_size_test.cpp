@@ -6,9 +6,9 @@
 #include <random>
 #include <sstream>
 
+#include "read/du_line.hpp"
+#include "read/du_size.hpp"
 #include "run_program.hpp"
-#include "tree/du_line.hpp"
-#include "tree/du_size.hpp"
 
 namespace voziv {
 namespace {
@@ -80,7 +80,7 @@ TEST(HumanSize, SizesReadComeBackAsDuWroteThem) {
         for (const std::string& text : input.sizes) {
             SizeText size;
             const std::string line = text + " x";  // size.suffix points into it
-            ASSERT_GT(readDuSize(line, input.decimal, size), 0u) << text;
+            ASSERT_GT(readDuSize(line, input.decimal, false, size), 0u) << text;
             noteSize(evidence, size);
             bytes.push_back(size.value);
         }

@@ -4,8 +4,8 @@
 
 #include "chart/output.hpp"
 #include "chart/ps/document.hpp"
+#include "read/input.hpp"
 #include "settings/command_line.hpp"
-#include "tree/input.hpp"
 #include "tree/node.hpp"
 
 namespace voziv::testing {

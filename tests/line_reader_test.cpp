@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "tree/input.hpp"
-#include "tree/line_reader.hpp"
+#include "read/input.hpp"
+#include "read/line_reader.hpp"
 
 namespace voziv {
 namespace {

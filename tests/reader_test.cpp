@@ -6,12 +6,15 @@
 #include <set>
 
 #include "common/failure.hpp"
+#include "read/du_reader.hpp"
+#include "read/du_size.hpp"
+#include "read/earlier_scan.hpp"
+#include "read/input.hpp"
 #include "settings/settings.hpp"
-#include "tree/du_size.hpp"
-#include "tree/input.hpp"
+#include "temp_dir.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
-#include "tree/reader.hpp"
 #include "tree_dump.hpp"
 
 namespace voziv {
@@ -48,18 +51,23 @@ TEST(Reader, ReadsEveryFormOfDuOutput) {
         {"4\t./x\n999999 z\0"s + "6\t.\0"s, ". .(6)[x\n999999 z(4)]"},
         // Past the first block of newline input, a NUL ends the line's text.
         {"4 ./a\n" + std::string(1 << 20, ' ') + "\n5 ./b\0junk\n10 .\n"s, ". .(10)[b(5)a(4)]"},
-        // Lines that do not scan change nothing: a blank line, stray text,
-        // a count alone, a count beyond 64 bits.
+        // A few lines that do not scan change nothing: a blank line, stray
+        // text, a count alone, a count beyond 64 bits; a byte order mark.
         {"2 ./a\n3 .\n\n", ". .(3)[a(2)]"},
-        {"2 ./a\nnot a count\n42\n99999999999999999999 ./b\n3 .\n", ". .(3)[a(2)]"},
+        {"2 ./a\nnot a count\n42\n99999999999999999999 ./b\n1 ./c\n1 ./d\n3 .\n",
+         ". .(3)[a(2)d(1)c(1)]"},
+        {"\xef\xbb\xbf"
+         "2 ./a\n3 .\n",
+         ". .(3)[a(2)]"},
         // Counts beyond 32 bits stay whole.
         {"3000000000000 /big/a\n3000000000001 /big\n",
          "./big big(3000000000001)[a(3000000000000)]"},
         // A count that changes after the directory was listed: equal
         // siblings stay in the order they came, the newest first.
         {"2 ./a/x\n1 ./a/y\n3 ./a\n1 ./a/x\n", "./a a(3)[y(1)x(1)]"},
-        // A count must be followed by white space: the rest is no path.
-        {"12abc\n0x10 ./b\n1e5K ./c\n5 ./a\n", "./a a(5)"},
+        // A count may run into its path, as C's "%d %s" reads it.
+        {"12abc\n", "abc abc(12)"},
+        {"1 ./x10\n0x10\n", " ..(1)[.(1)[x10(1)]x10(0)]"},
         // Equal siblings keep the list's order whatever a name's length.
         {"1 ./d/a\n1 ./d/" + std::string(1228800, 'L') + "\n1 ./d/b\n3 ./d\n1 ./d/a\n5 .\n",
          ". .(5)[d(3)[b(1)" + std::string(1228800, 'L') + "(1)a(1)]]"},
@@ -160,10 +168,12 @@ struct ExportCase {
     std::string entries;  // the root directory's array
     std::string tree;
     bool files = false, apparent = false;
+    std::string program = R"("progname":"ncdu")";
 };
 
 TEST(Reader, ReadsExportsOfNcduAndGdu) {
-    const std::string header = "[1,2,{\"progname\":\"ncdu\",\"timestamp\":1700000000},\n";
+    const std::string gdu537 = R"("progname":"gdu","progver":"5.37.0")";
+    const std::string gdu522 = R"("progname":"gdu","progver":"5.22.0-1+b1")";
     const ExportCase cases[] = {
         // Files folded into their directory, which counts its own size too.
         {R"([{"name":"/t","dsize":4},{"name":"f","asize":1,"dsize":8},[{"name":"d","dsize":4},{"name":"g","dsize":16}]])",
@@ -175,10 +185,27 @@ TEST(Reader, ReadsExportsOfNcduAndGdu) {
         // A hard-linked inode counts where it is met first, once per device.
         {R"([{"name":"/t","dsize":0,"dev":1},{"name":"a","dsize":8,"ino":5,"hlnkc":true},{"name":"b","dsize":8,"ino":5,"nlink":2},[{"name":"m","dev":2},{"name":"c","dsize":8,"ino":5,"hlnkc":true}]])",
          "./t t(16)[m(8)]"},
-        // Excluded entries are left out; a newer gdu's directory totals
-        // (with "items") are not counted again.
-        {R"([{"name":"/t"},{"name":"x","dsize":99,"excluded":"pattern"},[{"name":"y","dsize":7,"excluded":"otherfs"},{"name":"z","dsize":5}],[{"name":"d","dsize":16,"items":1},{"name":"g","dsize":16}]])",
-         "./t t(16)[d(16)]"},
+        // Values are read for what they say: excluded by true or a reason,
+        // not by false or null; a file counts whatever keys it has; numbers
+        // with fractions and exponents.
+        {R"([{"name":"/t"},{"name":"x","dsize":99,"excluded":"pattern"},[{"name":"y","dsize":7,"excluded":true},{"name":"z","dsize":5}],[{"name":"d","dsize":16,"items":1},{"name":"g","dsize":16}]])",
+         "./t t(32)[d(32)]"},
+        {R"([{"name":"/t"},{"name":"a","dsize":1,"excluded":false},{"name":"b","dsize":2,"excluded":null},{"name":"c","dsize":4,"items":3}])",
+         "./t t(7)[c(4)b(2)a(1)]", true},
+        {R"([{"name":"/t"},{"name":"a","dsize":1E6},{"name":"b","dsize":1234.5},{"name":"c","dsize":2.5e1},{"name":"d","dsize":0.5}])",
+         "./t t(1001259)[a(1000000)b(1234)c(25)d(0)]", true},
+        {R"([{"name":"/t"},{"name":"a","dsize":9e99}])", "./t t(9223372036854775807)"},
+        // Names that repeat add up in the child as in the parent.
+        {R"([{"name":"/t"},{"name":"f","dsize":8},{"name":"f","dsize":4},[{"name":"d"},{"name":"g","dsize":1}],[{"name":"d"},{"name":"g","dsize":2}]])",
+         "./t t(15)[f(12)d(3)[g(3)]]", true},
+        // gdu from 5.37 gives directories the totals of all below them:
+        // their own share is what their entries leave. Older ones do not.
+        {R"([{"name":"/t","dsize":40},[{"name":"d","dsize":24},{"name":"g","dsize":16}],{"name":"f","dsize":8}])",
+         "./t t(40)[d(24)]", false, false, gdu537},
+        {R"([{"name":"/t"},[{"name":"d"},{"name":"g","dsize":16}],{"name":"f","dsize":8}])",
+         "./t t(24)[d(16)]", false, false, gdu537},
+        {R"([{"name":"/t","dsize":40},[{"name":"d","dsize":24},{"name":"g","dsize":16}],{"name":"f","dsize":8}])",
+         "./t t(88)[d(40)]", false, false, gdu522},
         // Names: escapes and surrogate pairs decoded, other bytes as they are.
         {"[{\"name\":\"rel/"
          "t\"},[{\"name\":\"a\\\"\\\\\\u00fc\\ud83d\\ude00\\u65e5\xff\",\"dsize\":1}]]",
@@ -189,13 +216,14 @@ TEST(Reader, ReadsExportsOfNcduAndGdu) {
         installDefaults();
         settings.files = c.files;
         settings.apparent = c.apparent;
+        const std::string header = "[1,2,{" + c.program + ",\"timestamp\":1700000000},\n";
         EXPECT_EQ(readTree(header + c.entries + "]\n"), c.tree) << c.entries;
         EXPECT_EQ(usageTree.scanTime, 1700000000);
         EXPECT_TRUE(usageTree.inBytes);
     }
     installDefaults();
     readTree(
-        header +
+        std::string("[1,2,{},\n") +
         R"([{"name":"/t","mtime":5},[{"name":"d","read_error":true,"mtime":9},{"name":"g","mtime":7}]]])");
     std::map<std::string, std::int64_t> times;
     for (const auto& [node, time] : usageTree.newest)
@@ -225,6 +253,24 @@ TEST(Reader, RefusesWhatItCannotRead) {
         {good + "]", "at byte 47, expected the end of the input\n"},
         {R"([2,0,{},[{"name":"/t"}]])", "format version 2 is not known"},
         {R"([1,0,{},[{"name":"a\u0000b"}]])", "a name without NUL"},
+        {R"([1,0,{},[{"name":"/t","dsize":012}]])", "expected a number without leading zeros"},
+        {R"([1,0,{},[{"name":"/t","excluded":1}]])", "expected true, false, null or a text"},
+        // Compressed input names the command that reads it; a byte order
+        // mark is no part of an export.
+        {"\x1f\x8b\x08 rest", "(zcat FILE | voziv)"},
+        {"BZh91AY", "(bzcat FILE | voziv)"},
+        {"\xfd"
+         "7zXZ\0 rest"s,
+         "(xzcat FILE | voziv)"},
+        {"\xef\xbb\xbf" + good + "]", "at byte 47, expected the end of the input\n"},
+        // Mostly not du lines: a README, ls -l.
+        {"# Title\n\nSome text.\n2 ./a\n", "not du output: line 1 is not a du line: \"# Title\"\n"},
+        {"total 8\ndrwxr-xr-x 2 u u 4096 Jan 1 a\n-rw-r--r-- 1 u u 9 Jan 1 b\n",
+         "line 1 is not a du line"},
+        {"2 ./a\nx\n\ny\n", "line 2 is not a du line: \"x\""},
+        // One path limit for du's lines and exports alike.
+        {"[1,0,{},[{\"name\":\"/t\"},[{\"name\":\"" + std::string(4094, 'd') + "\"}]]]",
+         "too long path\n", exitPathTooLong},
     };
     for (const Refusal& r : refusals) {
         installDefaults();
@@ -235,6 +281,74 @@ TEST(Reader, RefusesWhatItCannotRead) {
             EXPECT_NE(failure.message.find(r.message), std::string::npos) << failure.message;
             EXPECT_EQ(failure.status, r.status) << r.input;
         }
+    }
+}
+
+}  // namespace
+}  // namespace voziv
+
+namespace voziv {
+namespace {
+
+struct DiffCase {
+    std::string earlier, today;
+    std::string compared;  // each of today's nodes, name(size:before or new); then the gone
+};
+
+// Today's tree with the earlier sizes the comparison gave it, and the
+// largest gone entries.
+std::string compared(const std::string& earlier, const std::string& today) {
+    testing::TempDir dir;
+    testing::writeFile(dir / "old", earlier);
+    releaseNodes();
+    readEarlierScan((dir / "old").string());
+    readFromMemory(today);  // into the same nodes' arena as the earlier scan
+    matchEarlierScan(readDuOutput());
+    std::string text;
+    std::vector<const Node*> pending{usageTree.root};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        std::int64_t before = 0;
+        text += nodeName(node) + ("(" + std::to_string(node->size) + ":") +
+                (earlierSizeOf(node, before) ? std::to_string(before) : "new") + ")";
+        for (const Node* child = node->child; child != nullptr; child = child->next)
+            pending.push_back(child);
+    }
+    text += " gone";
+    for (const Node* gone : largestGone())
+        text += " " + (nodeName(gone) + ("(" + std::to_string(gone->size) + ")"));
+    return text;
+}
+
+// Directories pair by path, whatever order either scan lists them in; the
+// gone list keeps the largest; each scan's numbers come to bytes by its own
+// form, and what either scan writes alike is no change.
+TEST(Reader, ComparesAnEarlierScanPathByPath) {
+    installDefaults();
+    const DiffCase cases[] = {
+        {"1 ./b\n2 ./a\n3 ./c\n6 .\n", "3 ./c\n2 ./a\n1 ./b\n6 .\n",
+         ".(6:6)b(1:1)a(2:2)c(3:3) gone"},
+        {"1 ./a\n2 ./b\n3 .\n", "1 ./0\n2 ./b\n5 ./a\n8 .\n", ".(8:3)0(1:new)b(2:2)a(5:1) gone"},
+        {"1 ./g1\n5 ./g5\n2 ./g2\n4 ./g4\n3 ./g3\n1 ./k\n16 .\n", "1 ./k\n1 .\n",
+         ".(1:16)k(1:1) gone g5(5) g4(4) g3(3)"},
+        // du -h against du -k: 1234K is 1.3M as du -h writes it; 2 KiB
+        // more is a change, in today's numbers.
+        {"1.3M ./a\n8.0K ./b\n1.3M .\n", "1234 ./a\n10 ./b\n1244 .\n",
+         ".(1244:1244)b(10:8)a(1234:1234) gone"},
+        {"1234 ./a\n1300 .\n", "1.3M ./a\n1.3M .\n", ".(1363148:1363148)a(1363148:1363148) gone"},
+        // An export's bytes against du -k.
+        {R"([1,0,{},[{"name":"/t","dsize":4096},{"name":"f","dsize":8192}]])", "12 /t\n",
+         "t(12:12) gone"},
+    };
+    for (const DiffCase& c : cases)
+        EXPECT_EQ(compared(c.earlier, c.today), c.compared) << c.earlier << "\n" << c.today;
+    try {
+        compared("5 /elsewhere\n", "5 /here\n");
+        ADD_FAILURE() << "a scan of another tree was compared";
+    } catch (const Failure& failure) {
+        EXPECT_NE(failure.message.find("(./elsewhere) than today's (./here)"), std::string::npos);
+        EXPECT_EQ(failure.status, exitBadInput);
     }
 }
 

@@ -5,13 +5,13 @@
 #include <random>
 #include <span>
 
+#include "read/du_reader.hpp"
+#include "read/input.hpp"
 #include "settings/settings.hpp"
 #include "tree/child_index.hpp"
 #include "tree/complete.hpp"
-#include "tree/input.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
-#include "tree/reader.hpp"
 #include "tree_dump.hpp"
 
 namespace voziv {
@@ -121,7 +121,7 @@ std::string modelTree(const std::vector<std::pair<std::int64_t, std::string>>& l
             if (!part.empty()) views.push_back(part);
         insertPath(index, views, count);
     }
-    std::string title = completeTree();
+    std::string title = completeTree(usageTree);
     return title + " " + testing::dumpTree(usageTree.root);
 }
 

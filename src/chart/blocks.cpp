@@ -7,6 +7,7 @@
 
 #include "chart/frame.hpp"
 #include "chart/output.hpp"
+#include "common/saturate.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
 #include "tree/sort_tree.hpp"
@@ -38,14 +39,6 @@ Fate fateOf(const BlockRules& rules, const SiblingList& list, const Node* node, 
     return Fate::drawn;
 }
 
-// A sum of counts stops at the 64-bit limits rather than wrapping round.
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                 : std::numeric_limits<std::int64_t>::min();
-}
-
 bool hasRules(const BlockRules& rules) {
     return rules.minHeight > 0 || rules.minZoomedHeight > 0 || rules.budgetHeight > 0;
 }
@@ -64,7 +57,7 @@ void planList(const BlockRules& rules, SiblingList& list) {
         } else {
             list.keepsThin = list.keepsThin || fate == Fate::thin;
             ++list.gatheredCount;
-            list.gatheredSize = saturatingSum(list.gatheredSize, node->size);
+            list.gatheredSize = saturatingAdd(list.gatheredSize, node->size);
             list.gatheredHeight += height;
         }
     }

@@ -7,7 +7,7 @@
 
 #include "chart/blocks.hpp"
 #include "settings/settings.hpp"
-#include "tree/earlier_scan.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

@@ -3,10 +3,10 @@
 #include "chart/font_metrics.hpp"
 #include "chart/legend.hpp"
 #include "common/notice.hpp"
+#include "read/du_reader.hpp"
 #include "settings/settings.hpp"
-#include "tree/earlier_scan.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
-#include "tree/reader.hpp"
 
 namespace voziv {
 
@@ -66,10 +66,7 @@ namespace {
 // -diff: today's tree matched with the earlier scan, and the title says
 // with what and since when.
 void compareWithEarlierScan(Frame& frame) {
-    if (!matchEarlierScan(frame.path)) {
-        notice("voziv: " + earlierScan.file + " is a scan of another tree (" + earlierScan.path +
-               "): everything is charted as new\n");
-    }
+    matchEarlierScan(frame.path);
     std::string since = dateText(earlierScan.when);
     if (!since.empty()) since.pop_back();  // the line end
     frame.title += ", and the change since " + since + " (" + earlierScan.file + ")";

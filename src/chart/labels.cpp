@@ -10,9 +10,9 @@
 #include "chart/output.hpp"
 #include "chart/utf8.hpp"
 #include "settings/settings.hpp"
-#include "tree/du_size.hpp"
-#include "tree/earlier_scan.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
+#include "tree/size_form.hpp"
 
 namespace voziv {
 

@@ -6,8 +6,7 @@
 #include "chart/frame.hpp"
 #include "chart/labels.hpp"
 #include "settings/settings.hpp"
-#include "tree/earlier_scan.hpp"
-#include "tree/input_kind.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -107,7 +106,7 @@ void addScale(Legend& legend, const Frame& frame) {
 // whose band is laid out before the input is read, keeps a row for the
 // note on their mark.
 bool mayMarkIncomplete() {
-    return inputKindOf(in) == InputKind::jsonExport;
+    return usageTree.fromExport;
 }
 
 // The note on the mark of incomplete directories, on a row of its own.

@@ -24,8 +24,4 @@ constexpr const char* noMemoryMessage = "malloc error\n";
 
 [[noreturn]] void fail(std::string message, int status, bool showUsage = false);
 
-// A note on standard error about an option that does not apply to the
-// input, which is charted all the same.
-void note(const std::string& message);
-
 }  // namespace voziv

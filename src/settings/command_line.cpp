@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/blank.hpp"
 #include "common/failure.hpp"
 #include "settings/settings.hpp"
 
@@ -62,10 +63,6 @@ const char* const usageText[] = {
 const char* const versionText = "voziv " VOZIV_VERSION;
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 void setPaper(PaperSize paper) {
     settings.paperWidth = paper.width;

@@ -6,11 +6,11 @@
 
 namespace voziv {
 
-std::string completeTree(SizeFix fix) {
-    Node* top = usageTree.root;
-    std::string title = chooseRoot();
+std::string completeTree(UsageTree& tree, SizeFix fix) {
+    Node* top = tree.root;
+    std::string title = chooseRoot(tree);
     settleAndSort(top, fix);
-    Node* root = usageTree.root;
+    Node* root = tree.root;
     if (root->size == 0 && root->nchild > 1) {
         root->size = sumOfChildren(root);
         root->childrenExceed = false;

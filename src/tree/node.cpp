@@ -63,19 +63,9 @@ Node* newNode(std::string_view name) {
     char* text = memory + sizeof(Node);
     // The word that holds the NUL lies within the allocation, which is
     // rounded up to whole words: zeroed, it lets the name be read in words.
-    const std::size_t words = name.size() / 8 + 1;
-    std::memset(text + 8 * (words - 1), 0, 8);
+    std::memset(text + 8 * (name.size() / 8), 0, 8);
     std::memcpy(text, name.data(), name.size());
     text[name.size()] = '\0';
-    // Noted as the names are made, so that a document that must set up its
-    // fonts before it sees the names knows whether they are plain ASCII.
-    std::uint64_t bits = 0;
-    for (std::size_t k = 0; k < words; ++k) {
-        std::uint64_t word;
-        std::memcpy(&word, text + 8 * k, 8);
-        bits |= word;
-    }
-    if ((bits & 0x8080808080808080) != 0) usageTree.nonAscii = true;
     return node;
 }
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "tree/du_size.hpp"
+#include "tree/size_form.hpp"
 
 namespace voziv {
 
@@ -45,12 +45,14 @@ Node* newNode(std::string_view name);
 // and fuzz targets, which build many trees in one process, need this.
 void releaseNodes();
 
-// The one tree of the process: the top node ".." while the input is read, the
-// chart root once the root has been chosen.
+// One scan's tree: the top node ".." while the input is read, the chart
+// root once the root has been chosen. The chart's tree is usageTree; -diff
+// reads its earlier scan into a second one.
 struct UsageTree {
     Node* root = nullptr;
     bool inBytes = false;  // sizes are bytes: du -h, --si, -B with a suffix, an export, -unit
     SizeForm form;         // how a label writes a size: as the input wrote its sizes
+    bool rounded = false;  // sizes as du -h and --si write them: to two or three digits
     // What the input tells beyond sizes; empty when it tells nothing:
     // the newest modification time of each node (du --time; an export's
     // mtime, of the entry and everything below it), in seconds since the
@@ -63,7 +65,8 @@ struct UsageTree {
     // when an export was written (its timestamp), in seconds since the epoch.
     bool hasScanTime = false;
     std::int64_t scanTime = 0;
-    bool nonAscii = false;  // some name holds a byte of 0x80 or above
+    bool nonAscii = false;    // some name holds a byte of 0x80 or above
+    bool fromExport = false;  // read from an export, not from du's lines
 };
 
 extern UsageTree usageTree;

@@ -4,8 +4,8 @@
 
 namespace voziv {
 
-std::string chooseRoot() {
-    Node* top = usageTree.root;
+std::string chooseRoot(UsageTree& tree) {
+    Node* top = tree.root;
     if (top->nchild != 1) return {};
     std::string title;
     Node* node = top->child;
@@ -16,7 +16,7 @@ std::string chooseRoot() {
         if (node->nchild != 1) break;
         node = node->child;
     }
-    usageTree.root = node;
+    tree.root = node;
     return title;
 }
 

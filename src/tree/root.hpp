@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tree/node.hpp"
+
 namespace voziv {
 
 // Moves the tree reference from the top node down to the chart root: the
@@ -10,6 +12,6 @@ namespace voziv {
 // have one child. Returns the path the title shows: the names from the top
 // node's child down to the chart root, joined with "/", or nothing when
 // the top node stays the root.
-std::string chooseRoot();
+std::string chooseRoot(UsageTree& tree);
 
 }  // namespace voziv

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "common/saturate.hpp"
 #include "settings/settings.hpp"
-#include "tree/du_size.hpp"
 #include "tree/node.hpp"
 #include "tree/ordering.hpp"
 
@@ -43,25 +43,15 @@ void sortCollected(Node*& head, std::vector<Node*>& scratch) {
     scratch.back()->next = nullptr;
 }
 
-// The 64-bit limits stop a sum rather than let it wrap round.
-std::int64_t clamped(__int128 sum) {
-    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
-    return sum > largest ? largest : sum < smallest ? smallest : static_cast<std::int64_t>(sum);
-}
-
 // A node whose children are all settled, their sizes adding up to
 // children: its own size, whether its children's exceed it, then its list.
 void settle(Node* node, __int128 children, SizeFix fix, std::vector<Node*>& scratch) {
     if (node->size == unnamedSize) {
-        node->size = clamped(children);
+        node->size = clampToInt64(children);
     } else if (fix.decimalReading) {
         node->size = asDecimalReading(node->size);
     } else if (fix.unit != 1) {
-        const std::int64_t count = node->size;
-        if (__builtin_mul_overflow(count, fix.unit, &node->size)) {
-            node->size = count < 0 ? INT64_MIN + 1 : INT64_MAX;
-        }
+        node->size = std::max(saturatingMul(node->size, fix.unit), unnamedSize + 1);
     }
     node->childrenExceed = node->child != nullptr && children > node->size;
     if (node->nchild > 1) {
@@ -76,7 +66,7 @@ std::int64_t sumOfChildren(const Node* node) {
     __int128 sum = 0;
     for (const Node* child = node->child; child != nullptr; child = child->next)
         sum += child->size;
-    return clamped(sum);
+    return clampToInt64(sum);
 }
 
 void settleAndSort(Node* top, SizeFix fix) {

@@ -34,8 +34,14 @@ struct DuInput {
         labels.push_back(pageForm(path.substr(path.rfind('/') + 1)) + " (" + std::to_string(count) +
                          ")");
     }
-    // A line that is not one: it must change nothing.
+    // A line that is not one: it must change nothing, and a stray one
+    // that is not blank is counted in a note.
     void junk(const std::string& raw) { text += raw + end; }
+    void stray(const std::string& raw) {
+        junk(raw);
+        ++strays;
+    }
+    int strays = 0;
 };
 
 bool isOctal(char c) {
@@ -153,8 +159,8 @@ const HostileCase hostileCases[] = {
          // The lowest count marks a directory no line names: it reads one higher.
          in.junk(std::to_string(smallest) + "\t./big/min");
          in.labels.push_back("min (" + std::to_string(smallest + 1) + ")");
-         in.junk("9223372036854775808\t./big/over");
-         in.junk("-9223372036854775809\t./big/under");
+         in.stray("9223372036854775808\t./big/over");
+         in.stray("-9223372036854775809\t./big/under");
          in.line(largest, "./big");
          in.line(largest, ".");
          in.absent = {"over", "under"};
@@ -175,7 +181,7 @@ const HostileCase hostileCases[] = {
          DuInput in;
          const std::size_t length = stressSize(10'000'000);
          in.line(1, "./" + std::string(length, 'x'));
-         in.junk(std::string(length, 'j'));  // no count: skipped
+         in.stray(std::string(length, 'j'));  // no count: skipped
          in.line(2, "./small");
          in.line(3, "./" + std::string(length, 'y') + "/z");
          in.line(4, "./" + std::string(length, 'y'));
@@ -233,7 +239,12 @@ TEST_P(HostileInput, ChartsEveryWellFormedLine) {
     ProgramResult r = runVoziv({}, in.text);
     ASSERT_EQ(r.signal, 0);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    const std::string strays = std::to_string(in.strays) + (in.strays == 1 ? " line " : " lines ");
+    if (in.strays == 0) {
+        EXPECT_EQ(r.err, "");
+    } else {
+        EXPECT_TRUE(r.err.starts_with("voziv: passed over " + strays)) << r.err;
+    }
     ASSERT_TRUE(r.out.ends_with("\n-1\nshowpage\n"));
     Chart chart = chartOf(r.out);
     EXPECT_EQ(chart.labels.count("<malformed>"), 0u);

@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReadError, ::testing::ValuesIn(readErrorCases),
 // write; one message however many writes were refused.
 const StreamCase writeErrorCases[] = {
     {"FullDeviceMidDocument", "\"$0\" >/dev/full", true},
-    {"OpenedForReadingOnly", "\"$0\" 1</dev/null", false},
+    {"OpenedForReadingOnly", "echo 1 . | \"$0\" 1</dev/null", false},
     {"ReaderGoneWithSigpipeIgnored",
      "exec bash -c 'trap \"\" PIPE; \"$0\" | head -c 100; exit \"${PIPESTATUS[0]}\"' \"$0\"", true},
 };

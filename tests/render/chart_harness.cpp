@@ -97,7 +97,8 @@ void checkChart(const std::vector<std::string>& args, const std::string& input,
     std::time_t after = std::time(nullptr);
     KeepOnFailure keep{input, run.out};
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.err, "");
+    // Empty input is charted as such, with a note that nothing was read.
+    ASSERT_EQ(run.err, input.empty() ? "voziv: the input is empty: nothing was read\n" : "");
     const Medium medium{expected.mode == Mode::Eps, expected.paperWidth, expected.paperHeight,
                         checks.ownPage};
     ChartDocument chart;

@@ -112,27 +112,22 @@ TEST(Diff, AScanComparedWithItselfIsOneFill) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST(Diff, ScanOfAnotherTreeIsChartedAsNew) {
+// A file that cannot be read is an argument error; one that is no scan, or
+// a scan of another tree, is refused as standard input would be.
+TEST(Diff, AnEarlierScanThatCannotBeReadOrIsNoScanLeavesNoDocument) {
     Scans scans;
-    const std::string other = scans.file("other.du", "5\t/elsewhere/x\n9\t/elsewhere\n");
-    const ProgramResult run = runVoziv({"-diff", other}, today);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.err.find("another tree"), std::string::npos) << run.err;
-    const Fills fills = fillsOf(parseChart(run.out));
-    for (const auto& [name, fill] : fills)
-        EXPECT_EQ(fill, fills.at("a")) << name;
-}
-
-TEST(Diff, AnEarlierScanThatCannotBeReadIsAnArgumentError) {
-    Scans scans;
-    const std::string files[] = {(scans.dir / "missing.du").string(), scans.dir.path().string(),
-                                 scans.file("empty.du", "no du line here\n")};
-    for (const std::string& file : files) {
+    const std::pair<std::string, int> files[] = {
+        {(scans.dir / "missing.du").string(), 1},
+        {scans.dir.path().string(), 1},
+        {scans.file("prose.du", "no du line here\n"), 65},
+        {scans.file("other.du", "5\t/elsewhere/x\n9\t/elsewhere\n"), 65},
+    };
+    for (const auto& [file, status] : files) {
         for (const auto& format : std::vector<std::vector<std::string>>{{}, {"-svg"}}) {
             std::vector<std::string> args = format;
             args.insert(args.end(), {"-diff", file});
             const ProgramResult run = runVoziv(args, today);
-            EXPECT_EQ(run.status, 1) << file;
+            EXPECT_EQ(run.status, status) << file;
             EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
             EXPECT_EQ(run.out, "") << file;
         }

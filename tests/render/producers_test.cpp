@@ -169,15 +169,15 @@ TEST(Producer, RefusesCompressedAndTruncatedExports) {
     using args = std::vector<std::string>;
     const struct {
         std::string input, message;
-        bool output;
-    } refusals[] = {{compressed.out, "zstd -dc FILE | voziv", false},
-                    {exported.out.substr(0, exported.out.size() / 2), "truncated", true}};
-    for (const auto& [input, message, output] : refusals) {
-        for (const args& format : {args{}, args{"-svg"}}) {
+    } refusals[] = {{compressed.out, "zstd -dc FILE | voziv"},
+                    {exported.out.substr(0, exported.out.size() / 2), "truncated"}};
+    // Neither leaves a document behind, however far it was read.
+    for (const auto& [input, message] : refusals) {
+        for (const args& format : {args{}, args{"-svg"}, args{"-html"}}) {
             ProgramResult r = runVoziv(format, input);
             EXPECT_EQ(r.status, 65) << message;
             EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
-            EXPECT_EQ(r.out.empty(), !output) << message;
+            EXPECT_EQ(r.out, "") << message;
         }
     }
 }

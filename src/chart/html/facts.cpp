@@ -8,7 +8,7 @@
 #include "chart/output.hpp"
 #include "chart/svg/text.hpp"
 #include "settings/settings.hpp"
-#include "tree/earlier_scan.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

@@ -17,7 +17,7 @@
 #include "chart/svg/script.hpp"
 #include "chart/svg/text.hpp"
 #include "settings/settings.hpp"
-#include "tree/earlier_scan.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {

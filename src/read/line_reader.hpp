@@ -13,7 +13,7 @@
 #include <memory>
 #include <string_view>
 
-#include "tree/input.hpp"
+#include "read/input.hpp"
 
 namespace voziv {
 

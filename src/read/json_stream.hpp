@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tree/input.hpp"
+#include "read/input.hpp"
 
 namespace voziv {
 
@@ -30,8 +30,8 @@ void expectJson(JsonStream& s, char c);
 // UTF-8); other bytes, UTF-8 or not, as they stand.
 void readJsonString(JsonStream& s, std::string& text);
 
-// A number; its fraction and exponent are dropped, and it stops at the
-// 64-bit limits.
+// A number as JSON writes it (no leading zeros), its exponent applied and
+// its fraction then dropped; it stops at the 64-bit limits.
 std::int64_t readJsonInteger(JsonStream& s);
 
 // true or false; null reads as false.

@@ -1,10 +1,10 @@
-#include "tree/grand_total.hpp"
+#include "read/grand_total.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "tree/du_size.hpp"
+#include "read/du_size.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -49,13 +49,13 @@ bool isTotalOf(std::int64_t total, const Arguments& arguments, const SizeEvidenc
 
 }  // namespace
 
-void dropGrandTotal(Node* last, const SizeEvidence& evidence) {
-    Node* top = usageTree.root;
+void dropGrandTotal(UsageTree& tree, Node* last, const SizeEvidence& evidence) {
+    Node* top = tree.root;
     if (top->child != last || top->nchild < 2 || last->child != nullptr) return;
     if (!isTotalOf(last->size, argumentsBefore(last), evidence)) return;
     top->child = last->next;
     --top->nchild;
-    usageTree.newest.erase(last);
+    tree.newest.erase(last);
 }
 
 }  // namespace voziv

@@ -7,11 +7,12 @@ namespace voziv {
 
 struct Node;
 struct SizeEvidence;
+struct UsageTree;
 
 // Takes last, the node that the input's last line made at the top, out of
 // the tree when its size is the sum of the arguments' sizes before it:
 // exactly for plain counts, within du's rounding up for sizes with a
 // suffix. The arguments are the highest nodes that a line named.
-void dropGrandTotal(Node* last, const SizeEvidence& evidence);
+void dropGrandTotal(UsageTree& tree, Node* last, const SizeEvidence& evidence);
 
 }  // namespace voziv

@@ -1,4 +1,4 @@
-#include "tree/line_reader.hpp"
+#include "read/line_reader.hpp"
 
 #include <algorithm>
 #include <cstring>

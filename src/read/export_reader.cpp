@@ -1,16 +1,18 @@
-#include "tree/export_reader.hpp"
+#include "read/export_reader.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "common/failure.hpp"
+#include "common/notice.hpp"
+#include "common/saturate.hpp"
+#include "read/json_stream.hpp"
+#include "read/sink.hpp"
 #include "settings/settings.hpp"
-#include "tree/child_index.hpp"
-#include "tree/json_stream.hpp"
-#include "tree/node.hpp"
 
 namespace voziv {
 
@@ -23,7 +25,6 @@ struct Entry {
     std::int64_t dev = 0, ino = 0, nlink = 0, mtime = 0;
     bool hasDev = false, hasIno = false, hlnkc = false, hasMtime = false;
     bool readError = false, excluded = false;
-    bool totals = false;  // a newer gdu's directory: sizes of all below it, with "items"
 };
 
 // A directory being read: its node, and what its entries add up to.
@@ -33,7 +34,8 @@ struct Frame {
     std::int64_t dev;
     std::int64_t newest;
     bool hasNewest;
-    bool incomplete;  // the scan could not read it, or something below it
+    bool incomplete;        // the scan could not read it, or something below it
+    std::int64_t declared;  // its size as the export gives it, where that is its total
 };
 
 struct Inode {
@@ -50,12 +52,27 @@ struct InodeHash {
 
 struct ExportReader {
     JsonStream stream;
-    ChildIndex* index;
+    Sink* sink;
+    // gdu from 5.37 gives each directory the total of everything below it.
+    bool totals = false;
     std::vector<Frame> open;
     // Hard-linked inodes seen, by device and inode: each is counted once.
     std::unordered_set<Inode, InodeHash> linksSeen;
     std::string key;
 };
+
+// true or a text (why: "pattern", "otherfs") excludes; false and null do
+// not.
+bool readExcluded(JsonStream& s) {
+    const char c = peekJson(s);
+    if (c == '"' || c == 't') {
+        skipJsonValue(s);
+        return true;
+    }
+    if (c != 'f' && c != 'n') badJson(s, "true, false, null or a text");
+    readJsonBoolean(s);
+    return false;
+}
 
 void readField(ExportReader& r, Entry& entry) {
     JsonStream& s = r.stream;
@@ -82,11 +99,7 @@ void readField(ExportReader& r, Entry& entry) {
     } else if (key == "read_error") {
         entry.readError = readJsonBoolean(s);
     } else if (key == "excluded") {
-        entry.excluded = true;
-        skipJsonValue(s);
-    } else if (key == "items") {
-        entry.totals = true;
-        skipJsonValue(s);
+        entry.excluded = readExcluded(s);
     } else {
         skipJsonValue(s);
     }
@@ -113,16 +126,9 @@ void readEntry(ExportReader& r, Entry& entry) {
     }
 }
 
-std::int64_t clamp(__int128 value) {
-    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    return value > largest ? largest : static_cast<std::int64_t>(value);
-}
-
 // The entry's own size as du counts it: a hard-linked inode only where it
-// is met first, a newer gdu's directory totals not at all (its entries
-// bring them).
+// is met first.
 std::int64_t ownSize(ExportReader& r, const Entry& entry, std::int64_t dev) {
-    if (entry.totals) return 0;
     if (entry.hasIno && (entry.hlnkc || entry.nlink > 1)) {
         if (!r.linksSeen.insert({dev, entry.ino}).second) return 0;
     }
@@ -135,25 +141,13 @@ void noteTime(Frame& frame, bool has, std::int64_t time) {
     frame.hasNewest = true;
 }
 
-// The scan's root, entered as du would write its path: below ".", at the
-// end of the chain of its components.
-Node* rootNode(ExportReader& r, const std::string& name) {
-    std::string path = name.starts_with('/') ? "." + name : name;
-    Node* node = usageTree.root;
-    std::size_t begin = 0;
-    while (begin <= path.size()) {
-        const std::size_t end = std::min(path.find('/', begin), path.size());
-        if (end > begin) node = findOrAddChild(*r.index, node, path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return node;
-}
-
 void openDirectory(ExportReader& r, const Entry& entry) {
-    Node* node = r.open.empty() ? rootNode(r, entry.name)
-                                : findOrAddChild(*r.index, r.open.back().node, entry.name);
+    Node* node = enterDirectory(*r.sink, entry.name);
     const std::int64_t dev = entry.hasDev || r.open.empty() ? entry.dev : r.open.back().dev;
-    Frame frame{node, ownSize(r, entry, dev), dev, 0, false, entry.readError};
+    // A total's own share is what its entries leave of it, known at its end.
+    const std::int64_t own = r.totals ? 0 : ownSize(r, entry, dev);
+    const std::int64_t declared = r.totals ? ownSize(r, entry, dev) : 0;
+    Frame frame{node, own, dev, 0, false, entry.readError, declared};
     noteTime(frame, entry.hasMtime, entry.mtime);
     r.open.push_back(frame);
 }
@@ -161,11 +155,13 @@ void openDirectory(ExportReader& r, const Entry& entry) {
 void closeDirectory(ExportReader& r) {
     const Frame frame = r.open.back();
     r.open.pop_back();
-    frame.node->size = clamp(frame.total);
-    if (frame.hasNewest) usageTree.newest[frame.node] = frame.newest;
-    if (frame.incomplete) usageTree.unreadable.insert(frame.node);
+    leaveDirectory(*r.sink);
+    const std::int64_t size = std::max(clampToInt64(frame.total), frame.declared);
+    addSize(frame.node, size);
+    if (frame.hasNewest) noteTime(*r.sink, frame.node, frame.newest);
+    if (frame.incomplete) r.sink->tree->unreadable.insert(frame.node);
     if (r.open.empty()) return;
-    r.open.back().total += frame.total;
+    r.open.back().total += size;
     r.open.back().incomplete |= frame.incomplete;
     noteTime(r.open.back(), frame.hasNewest, frame.newest);
 }
@@ -178,10 +174,10 @@ void addFile(ExportReader& r, const Entry& entry) {
     noteTime(parent, entry.hasMtime, entry.mtime);
     parent.incomplete |= entry.readError;
     if (!settings.files) return;
-    Node* node = findOrAddChild(*r.index, parent.node, entry.name);
-    node->size = size;
-    if (entry.hasMtime) usageTree.newest[node] = entry.mtime;
-    if (entry.readError) usageTree.unreadable.insert(node);
+    Node* node = addItem(*r.sink, entry.name);
+    addSize(node, size);
+    if (entry.hasMtime) noteTime(*r.sink, node, entry.mtime);
+    if (entry.readError) r.sink->tree->unreadable.insert(node);
 }
 
 // The next entry of the innermost open directory: a file, a directory
@@ -209,7 +205,22 @@ void readItem(ExportReader& r, Entry& entry) {
     openDirectory(r, entry);
 }
 
-void readMetadata(JsonStream& s, std::string& key) {
+// gdu's version as it writes it ("5.37.0", "v5.37.0-1"): major and minor,
+// from 5.37 on a directory's sizes are the totals of all below it.
+bool writesTotals(std::string_view version) {
+    if (version.starts_with('v')) version.remove_prefix(1);
+    int major = 0, minor = 0;
+    const char* end = version.data() + version.size();
+    const auto [dot, error] = std::from_chars(version.data(), end, major);
+    if (error != std::errc{} || dot == end || *dot != '.') return false;
+    std::from_chars(dot + 1, end, minor);
+    return major > 5 || (major == 5 && minor >= 37);
+}
+
+void readMetadata(ExportReader& r) {
+    JsonStream& s = r.stream;
+    std::string& key = r.key;
+    std::string name, version;
     if (peekJson(s) != '{') {
         skipJsonValue(s);
         return;
@@ -219,14 +230,17 @@ void readMetadata(JsonStream& s, std::string& key) {
         readJsonString(s, key);
         expectJson(s, ':');
         if (key == "timestamp" && peekJson(s) != '"') {
-            usageTree.scanTime = readJsonInteger(s);
-            usageTree.hasScanTime = true;
+            r.sink->tree->scanTime = readJsonInteger(s);
+            r.sink->tree->hasScanTime = true;
+        } else if ((key == "progname" || key == "progver") && peekJson(s) == '"') {
+            readJsonString(s, key == "progname" ? name : version);
         } else {
             skipJsonValue(s);
         }
         if (peekJson(s) != '}') expectJson(s, ',');
     }
     ++s.at;
+    r.totals = name == "gdu" && writesTotals(version);
 }
 
 // [major, minor, metadata, ...: the version and the scan's date.
@@ -241,16 +255,16 @@ void readHeader(ExportReader& r) {
     expectJson(s, ',');
     readJsonInteger(s);
     expectJson(s, ',');
-    readMetadata(s, r.key);
+    readMetadata(r);
     expectJson(s, ',');
 }
 
 }  // namespace
 
-void readExport(ChildIndex& index) {
-    if (settings.unit != 0) note("voziv: -unit ignored: an export's sizes are bytes already\n");
+void readExport(Sink& sink, Input& from) {
     ExportReader r;
-    r.index = &index;
+    r.stream.source = &from;
+    r.sink = &sink;
     readHeader(r);
     Entry entry;
     expectJson(r.stream, '[');
@@ -264,8 +278,8 @@ void readExport(ChildIndex& index) {
     }
     expectJson(r.stream, ']');
     if (peekJson(r.stream) != 0) badJson(r.stream, "the end of the input");
-    usageTree.inBytes = true;
-    usageTree.form = SizeForm{SizeStyle::binary, 1, {}, '.'};
+    sink.bytes = true;
+    sink.tree->fromExport = true;
 }
 
 }  // namespace voziv

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tree/du_size.hpp"
+#include "read/du_size.hpp"
 
 namespace voziv {
 
@@ -23,7 +23,8 @@ struct DuLine {
 // False for a line that does not scan: no size (see readDuSize), a time
 // missing where the input has them, or nothing after the size. White space
 // before the size and before the path is skipped. decimal reads single
-// suffix letters as powers of 1000, as du --si writes them.
-bool scanDuLine(std::string_view line, bool decimal, TimeColumn times, DuLine& result);
+// suffix letters as powers of 1000, as du --si writes them; human and the
+// path's start as readDuSize says.
+bool scanDuLine(std::string_view line, bool decimal, bool human, TimeColumn times, DuLine& result);
 
 }  // namespace voziv

@@ -1,17 +1,14 @@
-#include "tree/du_size.hpp"
+#include "read/du_size.hpp"
 
-#include <charconv>
+#include <algorithm>
+
+#include "common/blank.hpp"
 
 namespace voziv {
 
 namespace {
 
 using Wide = unsigned __int128;
-
-// The white space of the C locale.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -72,15 +69,47 @@ void readFraction(std::string_view text, std::size_t& i, Wide& numerator, Wide& 
     }
 }
 
+// How many of the letters at text[from, to) make a suffix: all of them
+// when a blank or the end follows; in du -h or --si input (human), else
+// the longest leading suffix, the path following at once; 0 for none.
+std::size_t suffixLength(std::string_view text, std::size_t from, std::size_t to, bool decimal,
+                         bool human) {
+    int power = 0;
+    const std::string_view letters = text.substr(from, to - from);
+    if ((to == text.size() || isBlank(text[to])) && suffixBase(letters, decimal, power) != 0) {
+        return letters.size();
+    }
+    for (std::size_t n = std::min<std::size_t>(letters.size(), 3); human && n > 0; --n) {
+        if (suffixBase(letters.substr(0, n), decimal, power) != 0) return n;
+    }
+    return 0;
+}
+
+// The size's bytes, or false past the 64-bit range.
+bool toBytes(Wide whole, Wide numerator, Wide denominator, bool negative, bool decimal,
+             SizeText& size) {
+    const int base = suffixBase(size.suffix, decimal, size.power);
+    // Whole bytes rounded down: du rounds up, so the text comes back as
+    // du wrote it (4.9G stays 4.9G).
+    const Wide multiplier = base == 0 ? 1 : powerOf(base, size.power);
+    const Wide bytes = whole * multiplier + numerator * multiplier / denominator;
+    const Wide largest = Wide{INT64_MAX} + (negative ? 1 : 0);
+    if (bytes > largest) return false;
+    size.value = negative ? static_cast<std::int64_t>(-static_cast<__int128>(bytes))
+                          : static_cast<std::int64_t>(bytes);
+    return true;
+}
+
 }  // namespace
 
-std::size_t readDuSize(std::string_view text, bool decimal, SizeText& size) {
+std::size_t readDuSize(std::string_view text, bool decimal, bool human, SizeText& size) {
     std::size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     if (i == text.size() || !isDigit(text[i])) return 0;
     Wide whole = 0, numerator = 0, denominator = 1;
     if (!readWhole(text, i, whole)) return 0;
+    const std::size_t digitsEnd = i;
     size.fraction =
         i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && isDigit(text[i + 1]);
     size.point = size.fraction ? text[i] : '.';
@@ -88,19 +117,13 @@ std::size_t readDuSize(std::string_view text, bool decimal, SizeText& size) {
     const std::size_t letters = i;
     while (i < text.size() && isLetter(text[i]))
         ++i;
-    if (i == text.size() || !isBlank(text[i])) return 0;
-    size.suffix = text.substr(letters, i - letters);
-    const int base = suffixBase(size.suffix, decimal, size.power);
-    if (base == 0 && (!size.suffix.empty() || size.fraction)) return 0;
-    // Whole bytes rounded down: du rounds up, so the text comes back as
-    // du wrote it (4.9G stays 4.9G).
-    const Wide multiplier = base == 0 ? 1 : powerOf(base, size.power);
-    const Wide bytes = whole * multiplier + numerator * multiplier / denominator;
-    const Wide largest = Wide{INT64_MAX} + (negative ? 1 : 0);
-    if (bytes > largest) return 0;
-    size.value = negative ? static_cast<std::int64_t>(-static_cast<__int128>(bytes))
-                          : static_cast<std::int64_t>(bytes);
-    return i;
+    const std::size_t suffix = suffixLength(text, letters, i, decimal, human);
+    if (suffix == 0 && size.fraction) return 0;
+    // Without a suffix the count is the digits, and the path may follow
+    // them at once, as in "12abc".
+    const std::size_t end = suffix == 0 ? digitsEnd : letters + suffix;
+    size.suffix = text.substr(letters, suffix);
+    return toBytes(whole, numerator, denominator, negative, decimal, size) ? end : 0;
 }
 
 void noteSize(SizeEvidence& evidence, const SizeText& size) {
@@ -147,69 +170,6 @@ SizeForm settleForm(const SizeEvidence& evidence, bool forceDecimal) {
 
 bool needsDecimalReading(const SizeEvidence& evidence, bool forceDecimal) {
     return evidence.lowerK && !forceDecimal;
-}
-
-std::int64_t asDecimalReading(std::int64_t bytes) {
-    const bool negative = bytes < 0;
-    const Wide magnitude = negative ? static_cast<Wide>(-static_cast<__int128>(bytes)) : bytes;
-    if (magnitude < 1024) return bytes;
-    int power = 1;
-    while (power < 6 && magnitude >= powerOf(1024, power + 1))
-        ++power;
-    // The text had at most one decimal: its tenths of a unit.
-    const Wide unit = powerOf(1024, power);
-    const Wide tenths = (magnitude * 10 + unit / 2) / unit;
-    const Wide decimal = tenths * powerOf(1000, power) / 10;
-    const auto result = static_cast<std::int64_t>(decimal);
-    return negative ? -result : result;
-}
-
-char* formatHumanBytes(char* at, std::int64_t bytes, int base, char point) {
-    if (bytes < 0) *at++ = '-';
-    const Wide magnitude = bytes < 0 ? static_cast<Wide>(-static_cast<__int128>(bytes)) : bytes;
-    const auto wideBase = static_cast<unsigned>(base);
-    if (magnitude < wideBase)
-        return std::to_chars(at, at + 24, static_cast<unsigned>(magnitude)).ptr;
-    int power = 1;
-    while (power < 6 && magnitude >= powerOf(base, power + 1))
-        ++power;
-    Wide unit = powerOf(base, power);
-    Wide tenths = (magnitude * 10 + unit - 1) / unit;
-    const Wide whole = (magnitude + unit - 1) / unit;
-    if (whole >= wideBase && power < 6) {  // rounded up into the next unit
-        ++power;
-        tenths = 10;
-    }
-    const char suffix = (base == 1000 ? "BkMGTPE" : "BKMGTPE")[power];
-    if (tenths < 100) {
-        at = std::to_chars(at, at + 24, static_cast<unsigned>(tenths / 10)).ptr;
-        *at++ = point;
-        *at++ = static_cast<char>('0' + static_cast<unsigned>(tenths % 10));
-    } else {
-        at = std::to_chars(at, at + 24, static_cast<std::uint64_t>(whole)).ptr;
-    }
-    *at++ = suffix;
-    return at;
-}
-
-char* formatDuSize(char* at, std::int64_t size, const SizeForm& form) {
-    switch (form.style) {
-        case SizeStyle::counts:
-            return std::to_chars(at, at + 24, size).ptr;
-        case SizeStyle::binary:
-            return formatHumanBytes(at, size, 1024, form.decimalPoint);
-        case SizeStyle::decimal:
-            return formatHumanBytes(at, size, 1000, form.decimalPoint);
-        case SizeStyle::unit:
-            break;
-    }
-    if (size < 0) *at++ = '-';
-    const Wide magnitude = size < 0 ? static_cast<Wide>(-static_cast<__int128>(size)) : size;
-    const Wide unit = static_cast<Wide>(form.unit);
-    at = std::to_chars(at, at + 24, static_cast<std::uint64_t>((magnitude + unit - 1) / unit)).ptr;
-    for (char c : form.suffix)
-        *at++ = c;
-    return at;
 }
 
 }  // namespace voziv

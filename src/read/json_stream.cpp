@@ -1,8 +1,9 @@
-#include "tree/json_stream.hpp"
+#include "read/json_stream.hpp"
 
-#include <limits>
+#include <algorithm>
 
 #include "common/failure.hpp"
+#include "common/saturate.hpp"
 
 namespace voziv {
 
@@ -123,8 +124,53 @@ void expectWord(JsonStream& s, const char* word) {
     }
 }
 
-bool isNumberByte(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number as its digits and a power of ten: the digits beyond those that
+// a 64-bit value can hold change nothing that is kept.
+struct JsonNumber {
+    __int128 digits = 0;
+    std::int64_t exponent = 0;
+
+    // Its whole part, the fraction dropped, stopped past the 64-bit range.
+    __int128 valueTruncated() const {
+        constexpr __int128 beyond = __int128{1} << 64;
+        __int128 value = digits;
+        for (std::int64_t e = exponent; e > 0 && value != 0 && value < beyond; --e)
+            value *= 10;
+        for (std::int64_t e = exponent; e < 0 && value != 0; ++e)
+            value /= 10;
+        return value;
+    }
+};
+
+// Digits at the stream; each one moves the point by shift (0 for the
+// whole part, -1 for the fraction) once the digits kept are full.
+void readDigits(JsonStream& s, JsonNumber& number, int shift) {
+    constexpr __int128 full = __int128{1} << 100;
+    while (fill(s) && isDigit(s.buffer[s.at])) {
+        const int digit = s.buffer[s.at++] - '0';
+        if (number.digits < full) {
+            number.digits = number.digits * 10 + digit;
+            number.exponent += shift;
+        } else {
+            number.exponent += shift + 1;
+        }
+    }
+}
+
+void readExponent(JsonStream& s, JsonNumber& number) {
+    ++s.at;
+    const bool negative = fill(s) && s.buffer[s.at] == '-';
+    if (fill(s) && (s.buffer[s.at] == '-' || s.buffer[s.at] == '+')) ++s.at;
+    if (!fill(s) || !isDigit(s.buffer[s.at])) badJson(s, "the exponent's digits");
+    std::int64_t exponent = 0;
+    while (fill(s) && isDigit(s.buffer[s.at])) {
+        exponent = std::min<std::int64_t>(exponent * 10 + (s.buffer[s.at++] - '0'), 100000);
+    }
+    number.exponent += negative ? -exponent : exponent;
 }
 
 }  // namespace
@@ -177,22 +223,23 @@ void readJsonString(JsonStream& s, std::string& text) {
 }
 
 std::int64_t readJsonInteger(JsonStream& s) {
-    const char first = peekJson(s);
-    if (first != '-' && (first < '0' || first > '9')) badJson(s, "a number");
-    const bool negative = first == '-';
+    const bool negative = peekJson(s) == '-';
     if (negative) ++s.at;
-    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    bool digits = false, whole = true;
-    while (fill(s) && isNumberByte(s.buffer[s.at])) {
-        const char c = s.buffer[s.at++];
-        if (c < '0' || c > '9') whole = false;
-        if (!whole) continue;
-        digits = true;
-        value = value > (largest - (c - '0')) / 10 ? largest : value * 10 + (c - '0');
+    JsonNumber number;
+    if (!fill(s) || !isDigit(s.buffer[s.at])) badJson(s, "a number");
+    if (s.buffer[s.at] == '0') {
+        ++s.at;
+        if (fill(s) && isDigit(s.buffer[s.at])) badJson(s, "a number without leading zeros");
     }
-    if (!digits) badJson(s, "a number");
-    return negative ? -value : value;
+    readDigits(s, number, 0);
+    if (fill(s) && s.buffer[s.at] == '.') {
+        ++s.at;
+        if (!fill(s) || !isDigit(s.buffer[s.at])) badJson(s, "a digit after the point");
+        readDigits(s, number, -1);
+    }
+    if (fill(s) && (s.buffer[s.at] == 'e' || s.buffer[s.at] == 'E')) readExponent(s, number);
+    const __int128 value = number.valueTruncated();
+    return clampToInt64(negative ? -value : value);
 }
 
 bool readJsonBoolean(JsonStream& s) {

@@ -3,7 +3,7 @@
 // form that voziv refuses with a message that says how to convert it.
 #pragma once
 
-#include "tree/input.hpp"
+#include "read/input.hpp"
 
 namespace voziv {
 

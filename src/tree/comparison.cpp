@@ -1,22 +1,17 @@
-#include "tree/earlier_scan.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "tree/comparison.hpp"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
-#include <limits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "common/failure.hpp"
-#include "tree/input.hpp"
-#include "tree/node.hpp"
-#include "tree/reader.hpp"
+#include "common/notice.hpp"
+#include "common/saturate.hpp"
 
 namespace voziv {
 
@@ -35,9 +30,15 @@ struct Match {
     std::vector<std::int64_t> sizes;
     std::unordered_map<const Node*, GoneList> gone;  // by today's directory
     GoneList largest{};
+    std::int64_t todayUnit = 1, earlierUnit = 1;  // bytes per number of each scan
 };
 
 Match match;
+
+// Whole units, rounded up as du rounds.
+std::int64_t ceilDiv(std::int64_t bytes, std::int64_t unit) {
+    return bytes > 0 ? bytes / unit + (bytes % unit != 0) : bytes / unit;
+}
 
 // Puts entry into the list if it is among its largest.
 void keepLargest(GoneList& list, const Node* entry) {
@@ -46,6 +47,12 @@ void keepLargest(GoneList& list, const Node* entry) {
         if (kept == nullptr || carried->size > kept->size) std::swap(kept, carried);
         if (carried == nullptr) return;
     }
+}
+
+// The entries a list holds, without the nulls after them.
+std::span<const Node* const> listed(const GoneList& list) {
+    return {list.data(),
+            static_cast<std::size_t>(std::find(list.begin(), list.end(), nullptr) - list.begin())};
 }
 
 void noteGone(const Node* directory, const Node* entry) {
@@ -64,7 +71,7 @@ bool nameBefore(const Node* a, const Node* b) {
 
 struct Scratch {
     std::vector<Node*> today;
-    std::vector<const Node*> earlier;
+    std::vector<Node*> earlier;
 };
 
 // Pairs the children of today's directory with the earlier one's by name:
@@ -72,22 +79,23 @@ struct Scratch {
 // entries costs no more than sorting them. Pairs go onto the stack; the
 // earlier children without a partner are gone.
 void pairChildren(Node* today, const Node* earlier, Scratch& scratch,
-                  std::vector<std::pair<Node*, const Node*>>& pairs) {
+                  std::vector<std::pair<Node*, Node*>>& pairs) {
     scratch.today.clear();
     scratch.earlier.clear();
     for (Node* child = today->child; child != nullptr; child = child->next)
         scratch.today.push_back(child);
-    for (const Node* child = earlier->child; child != nullptr; child = child->next)
+    for (Node* child = earlier->child; child != nullptr; child = child->next)
         scratch.earlier.push_back(child);
     std::sort(scratch.today.begin(), scratch.today.end(), nameBefore);
     std::sort(scratch.earlier.begin(), scratch.earlier.end(), nameBefore);
     auto t = scratch.today.begin();
-    for (const Node* e : scratch.earlier) {
+    for (Node* e : scratch.earlier) {
         while (t != scratch.today.end() && nameBefore(*t, e))
             ++t;
         if (t != scratch.today.end() && !nameBefore(e, *t)) {
             pairs.emplace_back(*t++, e);
         } else {
+            e->size = ceilDiv(saturatingMul(e->size, match.earlierUnit), match.todayUnit);
             noteGone(today, e);
         }
     }
@@ -125,73 +133,73 @@ bool below(std::string_view path, std::string_view base, std::string_view& rest)
 
 // The two nodes where the scans meet: the chart root of one and the node
 // of the same path in the other.
-std::pair<Node*, const Node*> meetingPoint(const std::string& todayPath) {
+std::pair<Node*, Node*> meetingPoint(const std::string& todayPath) {
     std::string_view rest;
     if (below(todayPath, earlierScan.path, rest)) {
-        return {usageTree.root, descend<const Node>(earlierScan.root, rest)};
+        return {usageTree.root, descend<Node>(earlierScan.tree.root, rest)};
     }
     if (below(earlierScan.path, todayPath, rest)) {
-        return {descend<Node>(usageTree.root, rest), earlierScan.root};
+        return {descend<Node>(usageTree.root, rest), earlierScan.tree.root};
     }
     return {nullptr, nullptr};
 }
 
-// Reads the file as standard input would be read.
-std::string readTreeOf(int fd) {
-    const Input input = in;
-    const UsageTree today = usageTree;
-    readFromFd(fd);
-    try {
-        std::string path = readDuOutput();
-        earlierScan.root = usageTree.root;
-        if (usageTree.hasScanTime) earlierScan.when = usageTree.scanTime;  // an export's own date
-        in = input;
-        usageTree = today;
-        return path;
-    } catch (const Failure& failure) {
-        in = input;
-        usageTree = today;
-        const bool readError = failure.status == exitIoError;
-        fail("-diff " + earlierScan.file + ": " + failure.message,
-             readError ? exitBadArgument : failure.status);
+// A size in bytes as precisely as a scan knows it: as du -h or --si
+// writes it, or in whole units of the scan's numbers (or of its -B unit).
+std::string asKnownBy(std::int64_t bytes, const UsageTree& scan, std::int64_t unit) {
+    char text[widestSizeText];
+    if (scan.rounded) return std::string(text, formatDuSize(text, bytes, scan.form));
+    if (scan.form.style == SizeStyle::unit) unit = scan.form.unit;
+    return std::string(text, std::to_chars(text, text + sizeof text, ceilDiv(bytes, unit)).ptr);
+}
+
+// The earlier size in today's numbers: today's where either scan writes
+// the two alike, for a difference finer than a scan tells is no change.
+std::int64_t inTodaysNumbers(std::int64_t today, std::int64_t earlier) {
+    const bool exact = !earlierScan.tree.rounded && !usageTree.rounded;
+    if (match.todayUnit == match.earlierUnit && (exact || today == earlier)) return earlier;
+    const std::int64_t t = saturatingMul(today, match.todayUnit);
+    const std::int64_t e = saturatingMul(earlier, match.earlierUnit);
+    if (asKnownBy(t, usageTree, match.todayUnit) == asKnownBy(e, usageTree, match.todayUnit) ||
+        asKnownBy(t, earlierScan.tree, match.earlierUnit) ==
+            asKnownBy(e, earlierScan.tree, match.earlierUnit)) {
+        return today;
     }
+    return ceilDiv(e, match.todayUnit);
+}
+
+// Plain counts say no unit: where the other scan's are bytes, they are
+// taken as du's default, KiB, and the user is told so.
+void settleUnits() {
+    constexpr std::int64_t kibibyte = 1024;
+    match.todayUnit = usageTree.inBytes ? 1 : kibibyte;
+    match.earlierUnit = earlierScan.tree.inBytes ? 1 : kibibyte;
+    if (match.todayUnit == match.earlierUnit) return;
+    const std::string which =
+        usageTree.inBytes ? earlierScan.file + "'s" : std::string("today's input's");
+    notice("voziv: -diff: " + which + " plain counts are taken as KiB, as du -k writes them\n");
 }
 
 }  // namespace
 
-void readEarlierScan(const std::string& file) {
-    earlierScan = EarlierScan{file, nullptr, {}, 0};
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail("-diff " + file + ": " + std::strerror(errno) + "\n", exitBadArgument);
-    struct stat status {};
-    if (::fstat(fd, &status) == 0) earlierScan.when = status.st_mtime;
-    try {
-        earlierScan.path = readTreeOf(fd);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
-    const Node* root = earlierScan.root;
-    if (earlierScan.path.empty() && root->child == nullptr && root->size == 0) {
-        fail("-diff " + file + ": no du output in it\n", exitBadArgument);
-    }
-}
-
-bool matchEarlierScan(const std::string& todayPath) {
+void matchEarlierScan(const std::string& todayPath) {
     match = Match{};
     match.sizes.push_back(0);
     auto [today, earlier] = meetingPoint(todayPath);
-    if (today == nullptr || earlier == nullptr) return false;
-    std::vector<std::pair<Node*, const Node*>> pairs{{today, earlier}};
+    if (today == nullptr || earlier == nullptr) {
+        fail("-diff " + earlierScan.file + " is a scan of another tree (" + earlierScan.path +
+                 ") than today's (" + todayPath + ")\n",
+             exitBadInput);
+    }
+    settleUnits();
+    std::vector<std::pair<Node*, Node*>> pairs{{today, earlier}};
     Scratch scratch;
     while (!pairs.empty()) {
         auto [t, e] = pairs.back();
         pairs.pop_back();
-        noteSize(t, e->size);
+        noteSize(t, inTodaysNumbers(t->size, e->size));
         if (e->child != nullptr) pairChildren(t, e, scratch, pairs);
     }
-    return true;
 }
 
 bool earlierSizeOf(const Node* node, std::int64_t& size) {
@@ -201,26 +209,16 @@ bool earlierSizeOf(const Node* node, std::int64_t& size) {
 }
 
 std::int64_t changeSince(std::int64_t before, std::int64_t after) {
-    std::int64_t change = 0;
-    if (!__builtin_sub_overflow(after, before, &change)) return change;
-    return after > before ? std::numeric_limits<std::int64_t>::max()
-                          : std::numeric_limits<std::int64_t>::min();
+    return saturatingSub(after, before);
 }
 
 std::span<const Node* const> goneBelow(const Node* node) {
     const auto found = match.gone.find(node);
-    if (found == match.gone.end()) return {};
-    const GoneList& list = found->second;
-    return {list.data(),
-            static_cast<std::size_t>(std::count_if(list.begin(), list.end(),
-                                                   [](const Node* n) { return n != nullptr; }))};
+    return found == match.gone.end() ? std::span<const Node* const>{} : listed(found->second);
 }
 
 std::span<const Node* const> largestGone() {
-    const GoneList& list = match.largest;
-    return {list.data(),
-            static_cast<std::size_t>(std::count_if(list.begin(), list.end(),
-                                                   [](const Node* n) { return n != nullptr; }))};
+    return listed(match.largest);
 }
 
 }  // namespace voziv

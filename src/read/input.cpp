@@ -1,4 +1,4 @@
-#include "tree/input.hpp"
+#include "read/input.hpp"
 
 #include <unistd.h>
 

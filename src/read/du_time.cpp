@@ -1,4 +1,4 @@
-#include "tree/du_time.hpp"
+#include "read/du_time.hpp"
 
 namespace voziv {
 
