@@ -45,7 +45,7 @@ void run(int argc, char** argv) {
     if (request == Request::chart) {
         // An earlier scan that cannot be read is an argument error: found
         // before anything is written.
-        if (comparingScans()) readEarlierScan(settings.diffFile);
+        if (comparingScans()) readEarlierScans(settings.diffFiles);
         hintAtTerminal();
         // A compressed or binary export is refused before the document
         // begins: such a run leaves nothing on standard output.
