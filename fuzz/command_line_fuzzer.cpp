@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"

@@ -21,10 +21,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
-#include "chart/svg/document.hpp"
-#include "chart/svg/script.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
+#include "write/svg/document.hpp"
+#include "write/svg/script.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"

@@ -11,10 +11,10 @@
 #include <new>
 #include <string_view>
 
-#include "chart/html/document.hpp"
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
-#include "chart/svg/document.hpp"
+#include "write/html/document.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
+#include "write/svg/document.hpp"
 #include "common/failure.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"

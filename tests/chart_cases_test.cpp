@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
-#include "chart/svg/document.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
+#include "write/svg/document.hpp"
 #include "drawn_blocks.hpp"
 #include "in_process.hpp"
 #include "settings/command_line.hpp"

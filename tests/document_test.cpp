@@ -6,9 +6,9 @@
 #include <regex>
 #include <sstream>
 
-#include "chart/frame.hpp"
-#include "chart/output.hpp"
-#include "chart/svg/document.hpp"
+#include "model/frame.hpp"
+#include "write/output.hpp"
+#include "write/svg/document.hpp"
 #include "in_process.hpp"
 #include "settings/settings.hpp"
 #include "tree/input.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
 #include "settings/command_line.hpp"
 #include "tree/input.hpp"
 #include "tree/node.hpp"

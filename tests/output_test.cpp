@@ -11,7 +11,7 @@
 #include <limits>
 #include <random>
 
-#include "chart/output.hpp"
+#include "write/output.hpp"
 #include "common/failure.hpp"
 
 namespace voziv {

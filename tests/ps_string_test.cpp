@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "chart/output.hpp"
-#include "chart/ps/ps_string.hpp"
+#include "write/output.hpp"
+#include "write/ps/ps_string.hpp"
 #include "page_text.hpp"
 
 namespace voziv {

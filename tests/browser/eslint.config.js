@@ -10,7 +10,7 @@ module.exports = [
     // The rules and the SVG document's script, which runs after them in one
     // element and finds them as vozivRules; loaded by node for the tests,
     // the rules hand themselves over through module.exports.
-    files: ['**/src/chart/rules.js', '**/src/chart/svg/script.js'],
+    files: ['**/src/write/html/rules.js', '**/src/write/svg/script.js'],
     languageOptions: {
       ecmaVersion: 2017,
       sourceType: 'script',
@@ -19,11 +19,11 @@ module.exports = [
   },
   {
     // The HTML page's script, after the same rules.
-    files: ['**/src/chart/html/page.js'],
+    files: ['**/src/write/html/page.js'],
     languageOptions: {ecmaVersion: 2022, sourceType: 'script', globals: globals.browser},
   },
   {
-    files: ['**/src/chart/html/page.js', '**/src/chart/svg/script.js'],
+    files: ['**/src/write/html/page.js', '**/src/write/svg/script.js'],
     languageOptions: {globals: {vozivRules: 'readonly'}},
   },
   {

@@ -15,7 +15,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {test} = require('node:test');
 
-const rules = require('../../src/chart/rules.js');
+const rules = require('../../src/write/html/rules.js');
 const pageRules = rules;
 
 const voziv = process.env.VOZIV_BINARY;

@@ -1,4 +1,4 @@
-// The script of the SVG document, the rules (src/chart/rules.js) followed by
+// The script of the SVG document, the rules (src/write/html/rules.js) followed by
 // script.js beside this file: zooming into a block, and searching names. The build refuses a script
 // that holds the end of the CDATA section it is written in, or "</script".
 #pragma once

@@ -1,4 +1,4 @@
-#include "chart/utf8.hpp"
+#include "model/utf8.hpp"
 
 namespace voziv {
 

@@ -1,14 +1,14 @@
-#include "chart/labels.hpp"
+#include "model/labels.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "chart/blocks.hpp"
-#include "chart/font_metrics.hpp"
-#include "chart/frame.hpp"
-#include "chart/output.hpp"
-#include "chart/utf8.hpp"
+#include "model/blocks.hpp"
+#include "model/font_metrics.hpp"
+#include "model/frame.hpp"
+#include "write/output.hpp"
+#include "model/utf8.hpp"
 #include "settings/settings.hpp"
 #include "tree/du_size.hpp"
 #include "tree/earlier_scan.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/colour.hpp"
+#include "model/colour.hpp"
 
 namespace voziv {
 

@@ -1,12 +1,12 @@
-#include "chart/html/facts.hpp"
+#include "write/html/facts.hpp"
 
 #include <string_view>
 
-#include "chart/blocks.hpp"
-#include "chart/html/data.hpp"
-#include "chart/labels.hpp"
-#include "chart/output.hpp"
-#include "chart/svg/text.hpp"
+#include "model/blocks.hpp"
+#include "write/html/data.hpp"
+#include "model/labels.hpp"
+#include "write/output.hpp"
+#include "write/svg/text.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/blocks.hpp"
+#include "model/blocks.hpp"
 
 namespace voziv {
 

@@ -1,10 +1,10 @@
-#include "chart/svg/text.hpp"
+#include "write/svg/text.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "chart/colour.hpp"
-#include "chart/utf8.hpp"
+#include "model/colour.hpp"
+#include "model/utf8.hpp"
 
 namespace voziv {
 

@@ -1,7 +1,7 @@
-#include "chart/frame.hpp"
+#include "model/frame.hpp"
 
-#include "chart/font_metrics.hpp"
-#include "chart/legend.hpp"
+#include "model/font_metrics.hpp"
+#include "model/legend.hpp"
 #include "common/notice.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"

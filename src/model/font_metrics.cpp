@@ -1,9 +1,9 @@
-#include "chart/font_metrics.hpp"
+#include "model/font_metrics.hpp"
 
 #include <array>
 #include <utility>
 
-#include "chart/utf8.hpp"
+#include "model/utf8.hpp"
 
 namespace voziv {
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/output.hpp"
+#include "write/output.hpp"
 
 #include <unistd.h>
 

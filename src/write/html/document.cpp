@@ -1,18 +1,18 @@
-#include "chart/html/document.hpp"
+#include "write/html/document.hpp"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "chart/blocks.hpp"
-#include "chart/colour.hpp"
-#include "chart/font_metrics.hpp"
-#include "chart/frame.hpp"
-#include "chart/html/data.hpp"
-#include "chart/labels.hpp"
-#include "chart/legend.hpp"
-#include "chart/output.hpp"
-#include "chart/svg/text.hpp"
+#include "model/blocks.hpp"
+#include "model/colour.hpp"
+#include "model/font_metrics.hpp"
+#include "model/frame.hpp"
+#include "write/html/data.hpp"
+#include "model/labels.hpp"
+#include "model/legend.hpp"
+#include "write/output.hpp"
+#include "write/svg/text.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"

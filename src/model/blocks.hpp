@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/colour.hpp"
-#include "chart/labels.hpp"
+#include "model/colour.hpp"
+#include "model/labels.hpp"
 
 namespace voziv {
 

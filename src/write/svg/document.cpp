@@ -1,4 +1,4 @@
-#include "chart/svg/document.hpp"
+#include "write/svg/document.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -7,15 +7,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "chart/blocks.hpp"
-#include "chart/colour.hpp"
-#include "chart/font_metrics.hpp"
-#include "chart/frame.hpp"
-#include "chart/labels.hpp"
-#include "chart/legend.hpp"
-#include "chart/output.hpp"
-#include "chart/svg/script.hpp"
-#include "chart/svg/text.hpp"
+#include "model/blocks.hpp"
+#include "model/colour.hpp"
+#include "model/font_metrics.hpp"
+#include "model/frame.hpp"
+#include "model/labels.hpp"
+#include "model/legend.hpp"
+#include "write/output.hpp"
+#include "write/svg/script.hpp"
+#include "write/svg/text.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"

@@ -1,4 +1,4 @@
-#include "chart/ps/document.hpp"
+#include "write/ps/document.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "chart/blocks.hpp"
-#include "chart/frame.hpp"
-#include "chart/legend.hpp"
-#include "chart/output.hpp"
-#include "chart/ps/prolog.hpp"
-#include "chart/ps/ps_string.hpp"
+#include "model/blocks.hpp"
+#include "model/frame.hpp"
+#include "model/legend.hpp"
+#include "write/output.hpp"
+#include "write/ps/prolog.hpp"
+#include "write/ps/ps_string.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
 

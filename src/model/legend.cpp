@@ -1,10 +1,10 @@
-#include "chart/legend.hpp"
+#include "model/legend.hpp"
 
 #include <cmath>
 
-#include "chart/font_metrics.hpp"
-#include "chart/frame.hpp"
-#include "chart/labels.hpp"
+#include "model/font_metrics.hpp"
+#include "model/frame.hpp"
+#include "model/labels.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/input_kind.hpp"

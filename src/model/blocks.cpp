@@ -1,12 +1,12 @@
-#include "chart/blocks.hpp"
+#include "model/blocks.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 
-#include "chart/frame.hpp"
-#include "chart/output.hpp"
+#include "model/frame.hpp"
+#include "write/output.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
 #include "tree/sort_tree.hpp"

@@ -1,10 +1,10 @@
-#include "chart/ps/ps_string.hpp"
+#include "write/ps/ps_string.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "chart/output.hpp"
-#include "chart/utf8.hpp"
+#include "write/output.hpp"
+#include "model/utf8.hpp"
 
 namespace voziv {
 

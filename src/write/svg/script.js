@@ -1,5 +1,5 @@
 // The script of the SVG document: zooming into a block, and searching names.
-// Written inside CDATA after the rules (src/chart/rules.js, vozivRules):
+// Written inside CDATA after the rules (src/write/html/rules.js, vozivRules):
 // the text must never hold the three characters that end it, nor the end
 // tag of a script (the build refuses both). Everything the script needs is
 // in the document: the blocks in depth-first order, each with its depth,

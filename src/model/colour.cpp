@@ -1,11 +1,11 @@
-#include "chart/colour.hpp"
+#include "model/colour.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "chart/blocks.hpp"
+#include "model/blocks.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"

@@ -1,4 +1,4 @@
-#include "chart/html/data.hpp"
+#include "write/html/data.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "chart/frame.hpp"
-#include "chart/html/facts.hpp"
-#include "chart/labels.hpp"
-#include "chart/output.hpp"
-#include "chart/svg/text.hpp"
+#include "model/frame.hpp"
+#include "write/html/facts.hpp"
+#include "model/labels.hpp"
+#include "write/output.hpp"
+#include "write/svg/text.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
