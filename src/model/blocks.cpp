@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <functional>
 
 #include "model/frame.hpp"
-#include "write/output.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
 #include "tree/sort_tree.hpp"
+#include "write/output.hpp"
 
 namespace voziv {
 
@@ -193,47 +192,18 @@ bool nextBlock(BlockWalk& walk, Block& block) {
 
 namespace {
 
-// The height below which blocks are left out so that no more than
-// svgMaxBlocks blocks of nodes remain: a browser opens such a document in
-// seconds, whatever the input.
-double budgetHeight(const BlockRules& rules) {
-    std::vector<double> heights;
-    BlockWalk walk = startBlocks(rules, nullptr);
-    Block block;
-    while (nextBlock(walk, block)) {
-        if (block.gathered == 0) heights.push_back(block.height);
-    }
-    if (heights.size() <= static_cast<std::size_t>(svgMaxBlocks)) return 0;
-    auto last = heights.begin() + (svgMaxBlocks - 1);
-    std::nth_element(heights.begin(), last, heights.end(), std::greater<>());
-    // Blocks as low as the last one kept may be many: then it goes too.
-    const auto asLow = std::count(heights.begin(), heights.end(), *last);
-    return asLow > 1 ? std::nextafter(*last, largestReal) : *last;
-}
-
-// The rules for the chart of the settings in the frame.
+// The rules for the chart of the settings in the frame. Records deeper than
+// the columns are not drawn; once the chart leaves out what it does not
+// draw, they are not written either.
 BlockRules blockRules(const Frame& frame) {
     BlockRules rules;
     rules.drawHeight = frame.area.height;
-    rules.minHeight = minHeight();
-    if (settings.format == OutputFormat::svg) {
-        rules.keepThin = true;
-        rules.minZoomedHeight = std::max(rules.minHeight, svgMinZoomedHeight);
-        rules.budgetHeight = budgetHeight(rules);
-    } else if (rules.minHeight > 0) {
-        // Records deeper than the columns are not drawn; once the chart
-        // leaves out what it does not draw, they are not written either.
-        rules.maxDepth = settings.ncols;
-    }
+    rules.minHeight = frame.options.minHeight;
+    if (rules.minHeight > 0) rules.maxDepth = settings.ncols;
     return rules;
 }
 
 }  // namespace
-
-double minHeight() {
-    const bool zooms = settings.format != OutputFormat::postscript;
-    return zooms && !settings.minHeightGiven ? svgDefaultMinHeight : settings.minHeight;
-}
 
 BlockWalk chartBlocks(const Frame& frame) {
     return startBlocks(blockRules(frame), &frame);

@@ -36,17 +36,6 @@ struct Block {
     Label label;
 };
 
-// Leaves out of a zooming document the blocks too thin to see when their
-// parent fills the drawing: at least this many points, or -min's.
-constexpr double svgMinZoomedHeight = 0.25;
-// Blocks lower than this are not drawn until zoomed into, unless -min says
-// otherwise.
-constexpr double svgDefaultMinHeight = 1.0;
-// At most this many blocks of nodes, and a gathered block for each at the
-// most: beyond it the lowest are left out, so that a browser opens the
-// document of any input in a couple of seconds.
-constexpr long svgMaxBlocks = 25000;
-
 // Which blocks the stream holds. By default every block down to any depth,
 // as the plain chart draws them.
 struct BlockRules {
@@ -95,10 +84,6 @@ struct BlockWalk {
     bool rootDone = false;
     ColourContext colours;
 };
-
-// The height below which blocks are gathered: -min's, or by default none
-// on the page and a point in the documents that zoom.
-double minHeight();
 
 // The walk over the chart's blocks, each described for a reader.
 BlockWalk chartBlocks(const Frame& frame);

@@ -1,8 +1,8 @@
 #include "model/frame.hpp"
 
+#include "common/notice.hpp"
 #include "model/font_metrics.hpp"
 #include "model/legend.hpp"
-#include "common/notice.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
@@ -14,14 +14,15 @@ namespace {
 
 // The size of the drawing area for the mode and sizes in the settings.
 // A figure has no margin: its legend takes a band of the drawing's height.
-DrawingArea drawingArea() {
+DrawingArea drawingArea(const ChartOptions& options) {
     const Settings& s = settings;
     switch (s.mode) {
         case PageMode::Landscape:
             return {s.paperHeight - (s.margin + s.margin), s.paperWidth - (s.margin + s.margin)};
         case PageMode::Eps: {
             const double width = s.paperWidth - s.linewidth;
-            return {width, (s.paperHeight - 2 * s.fontsize) - s.linewidth - legendBand(width)};
+            return {width,
+                    (s.paperHeight - 2 * s.fontsize) - s.linewidth - legendBand(width, options)};
         }
         case PageMode::Portrait:
             break;
@@ -50,10 +51,11 @@ PageView pageView(const DrawingArea& area, double legendBand) {
 
 // The em is where the page's prolog measures it in the interpreter: the
 // top of M, which the font metrics were measured to give.
-Frame chartFrame() {
+Frame chartFrame(const ChartOptions& options) {
     Frame frame{};
-    frame.area = drawingArea();
-    frame.legendBand = legendBand(frame.area.width);
+    frame.options = options;
+    frame.area = drawingArea(options);
+    frame.legendBand = legendBand(frame.area.width, options);
     frame.view = pageView(frame.area, frame.legendBand);
     frame.cellwidth = frame.area.width / settings.ncols;
     frame.font = &metricsFor(settings.fontname);

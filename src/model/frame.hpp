@@ -22,7 +22,24 @@ struct PageView {
     double left, top;
 };
 
+// What a document asks of the chart beyond the settings, decided by the
+// one that chooses the document: the model never asks which it is.
+struct ChartOptions {
+    // Blocks lower than this (points) are gathered: -min's, or a default
+    // of the document's.
+    double minHeight = 0;
+    bool fitLabels = false;  // labels are cut to fit their cells
+    // Labels are measured as the page's fonts set them in Latin-1 (the
+    // PostScript page), else as the text is.
+    bool pageWidths = false;
+    // The input may tell of directories it could not read: a figure, whose
+    // legend band is laid out before the input is read, keeps a row for
+    // the note on their mark.
+    bool mayMarkIncomplete = false;
+};
+
 struct Frame {
+    ChartOptions options;
     DrawingArea area;
     PageView view;
     double cellwidth;  // of one depth column
@@ -34,9 +51,9 @@ struct Frame {
     std::string date;   // of the scan, as ctime renders it, line end included; or nothing
 };
 
-// The frame as the settings give it, before the input is read: no title
-// and no date yet.
-Frame chartFrame();
+// The frame as the settings and the document's options give it, before the
+// input is read: no title and no date yet.
+Frame chartFrame(const ChartOptions& options);
 
 // Reads all of the input into the usage tree, and gives the frame the
 // title it names and the date of the scan: an export's own, or the time

@@ -7,12 +7,12 @@
 #include "model/blocks.hpp"
 #include "model/font_metrics.hpp"
 #include "model/frame.hpp"
-#include "write/output.hpp"
 #include "model/utf8.hpp"
 #include "settings/settings.hpp"
 #include "tree/du_size.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
+#include "write/output.hpp"
 
 namespace voziv {
 
@@ -37,29 +37,24 @@ char* formatChange(char* at, const Block& block) {
 }
 
 // The width of a name as the document shows it: the page in its fonts'
-// Latin-1, the SVG document as it is.
-double nameUnits(const FontMetrics& font, std::string_view name) {
-    if (settings.format == OutputFormat::postscript) return pageTextUnits(font, name);
-    return textUnits(font, name);
+// Latin-1, the other documents as it is.
+double nameUnits(const Frame& frame, std::string_view name) {
+    if (frame.options.pageWidths) return pageTextUnits(*frame.font, name);
+    return textUnits(*frame.font, name);
 }
 
 // The end of the longest start of text (whole characters) at most room
 // units wide.
-std::size_t fittingStart(std::string_view text, double room, const FontMetrics& font) {
+std::size_t fittingStart(std::string_view text, double room, const Frame& frame) {
     std::size_t end = 0;
     double units = 0;
     while (end < text.size()) {
         const std::size_t next = end + decodeUtf8(text.substr(end)).length;
-        units += nameUnits(font, text.substr(end, next - end));
+        units += nameUnits(frame, text.substr(end, next - end));
         if (units > room) break;
         end = next;
     }
     return end;
-}
-
-// Labels are fitted with -fit, and always in the zooming SVG document.
-bool fitsLabels() {
-    return settings.fit || settings.format == OutputFormat::svg;
 }
 
 // The longest start of the name (whole characters) that fits the cell with
@@ -72,11 +67,11 @@ void fitLabel(const Frame& frame, Label& label, bool gathered) {
     const double room = (frame.cellwidth - 2 * frame.em / 3) * 1000 / std::fabs(settings.fontsize);
     const double size = textUnits(font, "()") + textUnits(font, label.size);
     const double tail = textUnits(font, " ") + size;
-    if (nameUnits(font, label.name) + tail <= room) return;
+    if (nameUnits(frame, label.name) + tail <= room) return;
     const double rest = textUnits(font, ellipsis) + tail;
     if (rest <= room && !gathered) {
         label.text = LabelText::shortened;
-        label.name = label.name.substr(0, fittingStart(label.name, room - rest, font));
+        label.name = label.name.substr(0, fittingStart(label.name, room - rest, frame));
         return;
     }
     label.text = size <= room ? LabelText::sizeAlone : LabelText::none;
@@ -107,11 +102,16 @@ void labelBlock(const Frame& frame, Block& block) {
     if (block.incomplete) end = copy(end, incompleteMark);
     end = formatChange(end, block);
     label.size = {size, static_cast<std::size_t>(end - size)};
-    if (label.shown && fitsLabels()) fitLabel(frame, label, block.gathered != 0);
+    if (label.shown && frame.options.fitLabels) fitLabel(frame, label, block.gathered != 0);
 }
 
 char* formatSize(char* at, std::int64_t size) {
     return formatDuSize(at, size, usageTree.form);
+}
+
+std::string sizeText(std::int64_t size) {
+    char text[widestSizeText];
+    return {text, formatSize(text, size)};
 }
 
 }  // namespace voziv

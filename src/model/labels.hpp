@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace voziv {
@@ -51,7 +52,10 @@ void labelBlock(const Frame& frame, Block& block);
 // way up a negative size sets it.
 bool tallerAsWritten(double height, double size);
 
-// A size as labels write it: in the form the input wrote its sizes.
+// A size as every document writes it: in the form the input wrote its
+// sizes (du's own numbers, du -h's or --si's text with its decimal point),
+// or as -unit's bytes. At most widestSizeText bytes.
 char* formatSize(char* at, std::int64_t size);
+std::string sizeText(std::int64_t size);
 
 }  // namespace voziv

@@ -7,7 +7,6 @@
 #include "model/labels.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
-#include "tree/input_kind.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -56,11 +55,6 @@ std::vector<LegendItem> scaleItems() {
     return items;
 }
 
-std::string sizeText(std::int64_t size) {
-    char room[2 * widestLabelPart];
-    return {room, formatSize(room, size)};
-}
-
 // The largest entries gone since the earlier scan, on the row below the
 // scale, as many as fit it.
 void addGone(Legend& legend, const FontMetrics& font, double width, double baseline) {
@@ -95,13 +89,6 @@ void addScale(Legend& legend, const Frame& frame) {
     }
 }
 
-// An export can tell of directories its scan could not read: a figure,
-// whose band is laid out before the input is read, keeps a row for the
-// note on their mark.
-bool mayMarkIncomplete() {
-    return inputKindOf(in) == InputKind::jsonExport;
-}
-
 // The note on the mark of incomplete directories, on a row of its own.
 void addIncompleteNote(Legend& legend) {
     const double baseline = legend.items.empty()
@@ -112,8 +99,8 @@ void addIncompleteNote(Legend& legend) {
 
 }  // namespace
 
-double legendBand(double drawingWidth) {
-    int rows = mayMarkIncomplete() ? 1 : 0;
+double legendBand(double drawingWidth, const ChartOptions& options) {
+    int rows = options.mayMarkIncomplete ? 1 : 0;
     if (hasLegend()) {
         std::vector<LegendItem> items = scaleItems();
         rows += layOut(items, metricsFor(settings.fontname), drawingWidth);

@@ -12,6 +12,7 @@
 
 namespace voziv {
 
+struct ChartOptions;
 struct Frame;
 
 struct LegendItem {
@@ -31,9 +32,9 @@ struct Legend {
 };
 
 // The height of the band below the drawing that the legend takes, from the
-// settings, the font and the input's kind, before the input is read: 0 for
-// a scheme without a legend over du's lines.
-double legendBand(double drawingWidth);
+// settings, the font and the document's options, before the input is
+// read: 0 for a scheme without a legend where nothing may be incomplete.
+double legendBand(double drawingWidth, const ChartOptions& options);
 
 // The legend of the chart once the input is read; no items where there is
 // nothing to explain.

@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "model/frame.hpp"
-#include "write/html/facts.hpp"
 #include "model/labels.hpp"
+#include "tree/node.hpp"
+#include "write/html/facts.hpp"
 #include "write/output.hpp"
 #include "write/svg/text.hpp"
-#include "tree/node.hpp"
 
 namespace voziv {
 
 namespace {
 
-// What a node costs the page, near enough: its name and line end, its
-// three numbers with their commas, and its facts.
+// What a node costs the page, near enough: its name and size text with
+// their line ends, its three numbers with their commas, and its facts.
 std::int64_t costOf(const Block& block) {
-    return static_cast<std::int64_t>(block.name.size()) + 5 + digitsOf(block.depth) +
-           digitsOf(block.size) + factsCost(block);
+    return static_cast<std::int64_t>(block.name.size()) + 6 + digitsOf(block.depth) +
+           2 * digitsOf(block.size) + factsCost(block);
 }
 
 BlockRules wholeTree(const Frame& frame) {
@@ -90,12 +90,6 @@ std::int64_t paletteIndex(Palette& palette, const Fill& fill) {
     return at->second;
 }
 
-// A count as the labels write it, without the change a -diff adds to them.
-std::string sizeText(std::int64_t size) {
-    char text[2 * widestLabelPart];
-    return {text, formatSize(text, size)};
-}
-
 }  // namespace
 
 bool needsExactText(std::int64_t size) {
@@ -143,9 +137,19 @@ void putPageNames(const PageTree& tree) {
     }
 }
 
+void putPageSizes(const PageTree& tree) {
+    std::string line;
+    BlockWalk walk = blocksWith(tree.rules, nullptr);
+    Block block;
+    while (nextBlock(walk, block)) {
+        line = sizeText(block.size);
+        line += '\n';
+        putBytes(line);
+    }
+}
+
 void putPageNumbers(const Frame& frame, const PageTree& tree) {
     Palette palette;
-    std::vector<std::pair<std::int64_t, std::string>> exact;
     NodeFacts facts = startFacts();
     putBytes("{\"nodes\":[");
     BlockWalk walk = blocksWith(tree.rules, &frame);
@@ -157,7 +161,6 @@ void putPageNumbers(const Frame& frame, const PageTree& tree) {
         putInt(block.size);
         putChar(',');
         putInt(block.gathered != 0 ? -1 : paletteIndex(palette, block.fill));
-        if (needsExactText(block.size)) exact.emplace_back(index, sizeText(block.size));
         noteFacts(facts, index, block);
     }
     putBytes("],\"palette\":[");
@@ -167,16 +170,7 @@ void putPageNumbers(const Frame& frame, const PageTree& tree) {
         putBytes(palette.colours[k]);
         putChar('"');
     }
-    putBytes("],\"exact\":{");
-    for (std::size_t k = 0; k < exact.size(); ++k) {
-        if (k > 0) putChar(',');
-        putChar('"');
-        putInt(exact[k].first);
-        putBytes("\":\"");
-        putBytes(exact[k].second);
-        putChar('"');
-    }
-    putChar('}');
+    putChar(']');
     putFacts(facts);
     putChar('}');
 }

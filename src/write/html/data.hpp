@@ -32,10 +32,12 @@ PageTree planPageTree(const Frame& frame);
 // so a backslash is written "\\" and "<" as "\l".
 void putPageNames(const PageTree& tree);
 
+// The nodes' sizes as every document writes them, one a line.
+void putPageSizes(const PageTree& tree);
+
 // A JSON object: "nodes", depth, size and fill of each node in turn (the
 // fill an index into "palette", or -1 for an entry standing for nodes left
-// out), "exact", the size texts of sizes a double does not hold, and the
-// nodes' facts (facts.hpp).
+// out), and the nodes' facts (facts.hpp).
 void putPageNumbers(const Frame& frame, const PageTree& tree);
 
 // A count beyond 2^53 is not held exactly by the page's numbers: the page

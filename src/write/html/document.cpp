@@ -8,18 +8,19 @@
 #include "model/colour.hpp"
 #include "model/font_metrics.hpp"
 #include "model/frame.hpp"
-#include "write/html/data.hpp"
 #include "model/labels.hpp"
 #include "model/legend.hpp"
-#include "write/output.hpp"
-#include "write/svg/text.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
+#include "write/document.hpp"
+#include "write/html/data.hpp"
+#include "write/output.hpp"
+#include "write/svg/text.hpp"
 
 namespace voziv {
 
-// page.css, and rules.js with page.js, and the hashes that the page's
+// page.css, and layout.js with viewer.js, and the hashes that the page's
 // Content-Security-Policy allows them by.
 extern const std::string_view pageStyle;
 extern const std::string_view pageStyleHash;
@@ -153,6 +154,19 @@ void putTextField(std::string& out, const char* name, std::string_view text) {
     appendJsonString(out, text);
 }
 
+// How the page spells a sum of its own: as the input's sizes are written.
+void putSizeForm(std::string& out) {
+    const SizeForm& form = usageTree.form;
+    constexpr const char* styles[] = {"counts", "binary", "decimal", "unit"};
+    out += ",\"form\":{\"style\":\"";
+    out += styles[static_cast<int>(form.style)];
+    out += "\"";
+    putField(out, "unit", static_cast<double>(form.unit));
+    putTextField(out, "suffix", form.suffix);
+    putTextField(out, "point", std::string_view(&form.decimalPoint, 1));
+    out += '}';
+}
+
 // What the details of a block need beyond the block: the chart root's
 // change, which each change is a share of, and what an incomplete
 // directory says.
@@ -183,9 +197,10 @@ void putFigures(const Frame& frame, const PageTree& tree) {
     putTextField(out, "fontFamily", frame.font->cssFamily);
     putTextField(out, "fontWeight", frame.font->cssWeight);
     putTextField(out, "fontStyle", frame.font->cssStyle);
-    putField(out, "min", minHeight());
+    putField(out, "min", frame.options.minHeight);
     out += ",\"inBytes\":";
     out += usageTree.inBytes ? "true" : "false";
+    putSizeForm(out);
     std::string colour;
     appendColour(colour, backgroundFill);
     putTextField(out, "background", colour);
@@ -207,17 +222,19 @@ void putData(const Frame& frame, const PageTree& tree) {
     putBytes("<script type=\"text/plain\" id=\"names\">");
     putPageNames(tree);
     putLine("</script>");
+    putBytes("<script type=\"text/plain\" id=\"sizes\">");
+    putPageSizes(tree);
+    putLine("</script>");
     putBytes("<script type=\"application/json\" id=\"numbers\">");
     putPageNumbers(frame, tree);
     putLine("</script>");
 }
 
-}  // namespace
+ChartOptions htmlOptions() {
+    return {settings.minHeightGiven ? settings.minHeight : 1.0, settings.fit, false, false};
+}
 
-// The input is read first: the head names the chart root already.
-void writeHtml() {
-    Frame frame = chartFrame();
-    readChart(frame);
+void finishHtml(const Frame& frame) {
     const PageTree tree = planPageTree(frame);
     putHead(frame);
     putBody(frame);
@@ -228,5 +245,9 @@ void writeHtml() {
     putLine("</body>");
     putLine("</html>");
 }
+
+}  // namespace
+
+const DocumentWriter htmlDocument{htmlOptions, nullptr, finishHtml};
 
 }  // namespace voziv

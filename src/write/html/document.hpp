@@ -2,8 +2,10 @@
 // the whole tree, and draws the view the reader asks for.
 #pragma once
 
+#include "write/document.hpp"
+
 namespace voziv {
 
-void writeHtml();
+extern const DocumentWriter htmlDocument;
 
 }  // namespace voziv

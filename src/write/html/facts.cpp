@@ -3,13 +3,13 @@
 #include <string_view>
 
 #include "model/blocks.hpp"
-#include "write/html/data.hpp"
 #include "model/labels.hpp"
-#include "write/output.hpp"
-#include "write/svg/text.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
+#include "write/html/data.hpp"
+#include "write/output.hpp"
+#include "write/svg/text.hpp"
 
 namespace voziv {
 
@@ -22,9 +22,8 @@ void appendInt(std::string& out, std::int64_t value) {
 
 // A count as the labels write it, a change with its sign, as a JSON string.
 void appendSizeText(std::string& out, std::int64_t size, bool change) {
-    char text[2 * widestLabelPart];
     out += change && size > 0 ? "\"+" : "\"";
-    out.append(text, formatSize(text, size));
+    out += sizeText(size);
     out += '"';
 }
 

@@ -9,11 +9,12 @@
 #include "model/blocks.hpp"
 #include "model/frame.hpp"
 #include "model/legend.hpp"
+#include "settings/settings.hpp"
+#include "tree/node.hpp"
+#include "write/document.hpp"
 #include "write/output.hpp"
 #include "write/ps/prolog.hpp"
 #include "write/ps/ps_string.hpp"
-#include "settings/settings.hpp"
-#include "tree/node.hpp"
 
 namespace voziv {
 
@@ -178,13 +179,26 @@ void putBackground(const Frame& frame) {
     putLine(" emheight add moveto");
 }
 
-// Names that are not plain ASCII are shown in the font re-encoded as
-// Latin-1, which has glyphs for the characters of most European names; the
-// ellipsis goes to \200, which Latin-1 leaves unused. The glyphs keep their
-// shapes, so the em measured by the prolog holds. A chart of ASCII names
-// keeps the standard encoding.
-PageFont putFont() {
-    if (!usageTree.nonAscii) return {"\\274"};
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Whether anything the page shows is more than ASCII: a name of the tree,
+// the title (its path, and the earlier scan's file), or the legend's text
+// (the names of entries gone since the earlier scan).
+bool showsNonAscii(const Frame& frame, const Legend& legend) {
+    if (usageTree.nonAscii || !isAscii(frame.title)) return true;
+    return std::any_of(legend.items.begin(), legend.items.end(),
+                       [](const LegendItem& item) { return !isAscii(item.text); });
+}
+
+// Text that is not plain ASCII is shown in the font re-encoded as Latin-1,
+// which has glyphs for the characters of most European names; the ellipsis
+// goes to \200, which Latin-1 leaves unused. The glyphs keep their shapes,
+// so the em measured by the prolog holds. A page of ASCII keeps the
+// standard encoding.
+PageFont putFont(bool latin1) {
+    if (!latin1) return {"\\274"};
     putBytes("/");
     putBytes(settings.fontname);
     putLine(" findfont dup length dict begin");
@@ -229,26 +243,34 @@ void putLegend(const Legend& legend) {
     }
 }
 
-}  // namespace
+ChartOptions pageOptions() {
+    return {settings.minHeight, settings.fit, true, false};
+}
 
-void writePage() {
-    // An EPS figure must say so in its first line, or viewers and the programs
-    // that place figures treat it as a plain page and ignore its bounding box.
+// An EPS figure must say so in its first line, or viewers and the programs
+// that place figures treat it as a plain page and ignore its bounding box.
+void beginPage(const Frame& frame) {
     putLine(settings.mode == PageMode::Eps ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!");
     putLine("%%Creator: voziv");
-    Frame frame = chartFrame();
     putPageSetup(frame);
     putDefinitions(frame);
     putBytes(prolog);
     putBackground(frame);
-    readChart(frame);
-    const PageFont font = putFont();
+}
+
+void finishPage(const Frame& frame) {
+    const Legend legend = chartLegend(frame);
+    const PageFont font = putFont(showsNonAscii(frame, legend));
     putTitle(frame);
     putLine("{ rectShow } loop");
     putRecords(chartBlocks(frame), font);
     putLine("-1");
-    putLegend(chartLegend(frame));
+    putLegend(legend);
     putLine(settings.mode == PageMode::Eps ? "end grestore" : "showpage");
 }
+
+}  // namespace
+
+const DocumentWriter pageDocument{pageOptions, beginPage, finishPage};
 
 }  // namespace voziv

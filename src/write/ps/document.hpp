@@ -1,11 +1,12 @@
 // The chart as a PostScript page or EPS figure: a small program whose
-// prolog draws the block records that follow it in the same file.
+// prolog draws the block records that follow it in the same file. Its
+// frame is written before the input is read.
 #pragma once
+
+#include "write/document.hpp"
 
 namespace voziv {
 
-// Writes the whole document for the settings, reading the input at the
-// point where the title needs its path.
-void writePage();
+extern const DocumentWriter pageDocument;
 
 }  // namespace voziv

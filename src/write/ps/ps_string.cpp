@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "write/output.hpp"
 #include "model/utf8.hpp"
+#include "write/output.hpp"
 
 namespace voziv {
 

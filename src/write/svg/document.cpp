@@ -13,12 +13,12 @@
 #include "model/frame.hpp"
 #include "model/labels.hpp"
 #include "model/legend.hpp"
-#include "write/output.hpp"
-#include "write/svg/script.hpp"
-#include "write/svg/text.hpp"
 #include "settings/settings.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
+#include "write/document.hpp"
+#include "write/output.hpp"
+#include "write/svg/text.hpp"
 
 namespace voziv {
 
@@ -27,7 +27,8 @@ namespace {
 struct SvgWriter {
     const Frame& frame;
     std::vector<std::int64_t> sizes;  // of the current block and those above it
-    std::string name;                 // the current block's, as shown
+    std::vector<std::size_t> ends;    // of each part of path, from the chart root's
+    std::string path;                 // of the current block, as shown
     std::string element;              // the current block's, reused
     std::int64_t wholeChange = 0;     // -diff: the chart root's change
 };
@@ -35,7 +36,7 @@ struct SvgWriter {
 // Around a name in a label or the title: the name's own direction marks (a
 // right-to-left override, say) end with it and never reorder the size or
 // the text after it. Browsers and librsvg honour these as they do CSS
-// isolation, and they are plain text, so the script's labels carry them too.
+// isolation.
 constexpr std::string_view firstStrongIsolate = "\u2068";
 constexpr std::string_view popDirectionalIsolate = "\u2069";
 
@@ -70,14 +71,18 @@ void put(const Parts&... parts) {
     putBytes(text);
 }
 
-// The block's name as shown; the chart root's is its path as the title
-// shows it. The sizes above it give its shares.
+// The block's path as shown, from the chart root's as the title shows it.
+// The sizes above it give its shares.
 void enterBlock(SvgWriter& w, const Block& block) {
-    w.sizes.resize(static_cast<std::size_t>(block.depth));
+    const auto depth = static_cast<std::size_t>(block.depth);
+    w.sizes.resize(depth);
     w.sizes.push_back(block.size);
-    w.name.clear();
-    const bool path = block.depth == 0 && !w.frame.path.empty();
-    appendDisplayText(w.name, path ? std::string_view(w.frame.path) : block.name);
+    w.ends.resize(depth);
+    w.path.resize(depth == 0 ? 0 : w.ends.back());
+    if (depth > 0) w.path += '/';
+    const bool root = depth == 0 && !w.frame.path.empty();
+    appendDisplayText(w.path, root ? std::string_view(w.frame.path) : block.name);
+    w.ends.push_back(w.path.size());
 }
 
 void appendShare(std::string& out, std::int64_t part, std::int64_t whole, const char* of) {
@@ -87,8 +92,7 @@ void appendShare(std::string& out, std::int64_t part, std::int64_t whole, const 
 }
 
 void appendSize(std::string& out, std::int64_t size) {
-    char text[2 * widestLabelPart];
-    out.append(text, formatSize(text, size));
+    out += sizeText(size);
 }
 
 // The sizes a -diff compares, the change, its share of the chart's whole
@@ -123,15 +127,13 @@ void appendChange(SvgWriter& w, const Block& block) {
     }
 }
 
-// The tooltip: the block's name, its size, and its share of its parent and
-// of the chart root; whether the scan read all of it, and what of it is too
-// small to draw. The script puts the path from the chart root in place of
-// the name as it shows the tooltip: written in every block, paths would make
-// the document grow with their length times the number of blocks.
+// The tooltip: the block's path, its size, and its share of its parent and
+// of the chart root; whether the scan read all of it, its entries and what
+// of them is too small to draw.
 void appendTooltip(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
     out += "<title>";
-    appendXml(out, w.name);
+    appendXml(out, w.path);
     append(out, 0, '\n', block.label.size);
     if (usageTree.inBytes && std::abs(block.size) >= 1024) {
         append(out, 0, " (", block.size, " bytes)");
@@ -146,8 +148,9 @@ void appendTooltip(SvgWriter& w, const Block& block) {
     if (block.gathered != 0) {
         append(out, 0, '\n', block.gathered, entries(block.gathered), " too small to draw");
     }
-    if (block.leftOut != 0) {
-        append(out, 0, '\n', block.leftOut, entries(block.leftOut), " in it too small to draw");
+    if (block.node != nullptr && block.node->nchild != 0) {
+        append(out, 0, '\n', block.node->nchild, entries(block.node->nchild), " in it");
+        if (block.leftOut != 0) append(out, 0, ", ", block.leftOut, " too small to draw");
     }
     if (settings.colours == ColourScheme::diff && block.node != nullptr) appendChange(w, block);
     out += "</title>";
@@ -191,16 +194,9 @@ void appendLabel(SvgWriter& w, const Block& block) {
     w.element += "</text>";
 }
 
-// One block's group. Blocks that are not drawn until zoomed into (thin or
-// beyond the columns) are hidden (h, t), and the script shows them; a
-// gathered block (m) zooms into the thin siblings it keeps, if any (else n).
+// One block's group: its tooltip, rectangle and label.
 void putBlock(SvgWriter& w, const Block& block) {
-    std::string classes = block.drawn ? "" : block.thin ? " h t" : " h";
-    if (block.gathered != 0) classes += block.keepsThin ? " m" : " m n";
-    w.element.clear();
-    append(w.element, 0, "<g data-d=\"", block.depth, "\" data-s=\"", block.size);
-    if (!classes.empty()) append(w.element, 0, "\" class=\"", classes.substr(1));
-    w.element += "\">";
+    w.element = "<g>";
     appendTooltip(w, block);
     appendRect(w, block);
     appendLabel(w, block);
@@ -210,7 +206,7 @@ void putBlock(SvgWriter& w, const Block& block) {
 
 // Every block of the chart, each a group of its own.
 void putSvgBlocks(const Frame& frame) {
-    SvgWriter writer{frame, {}, {}, {}, 0};
+    SvgWriter writer{frame, {}, {}, {}, {}, 0};
     std::int64_t before = 0;
     if (earlierSizeOf(usageTree.root, before)) {
         writer.wholeChange = changeSince(before, usageTree.root->size);
@@ -219,30 +215,21 @@ void putSvgBlocks(const Frame& frame) {
     Block block;
     while (nextBlock(walk, block)) {
         enterBlock(writer, block);
-        putBlock(writer, block);
+        if (block.drawn) putBlock(writer, block);
     }
 }
 
-// The root element, with the figures the script needs to zoom as the
-// document's own data: the drawing's size, the columns, the font and the
-// minimum height. The script's views are styled here too: a zoom marks the
-// chart z and the blocks it shows v, a search marks the chart q and the
-// matches s. Added by the script, the rules would make the browser style
-// the whole document once more as it opens.
+// The root element: a figure whose name is the chart's title.
 void putSvgStart(const Frame& frame) {
     const PageView& page = frame.view;
+    std::string title, name;
+    appendDisplayText(title, frame.title);
+    appendXml(name, title);
     putLine("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
-    put("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" id=\"voziv\" width=\"",
-        page.width, "pt\" height=\"", page.height, "pt\" viewBox=\"0 0 ", page.width, ' ',
-        page.height, "\" data-width=\"", frame.area.width, "\" data-height=\"", frame.area.height,
-        "\" data-columns=\"", static_cast<double>(settings.ncols), "\" data-fontsize=\"",
-        std::fabs(settings.fontsize), "\" data-em=\"", frame.em, "\" data-min=\"", minHeight(),
-        "\">\n");
-    putLine(
-        "<style>.h{display:none}text{stroke:none;fill:#000}"
-        "#chart.z>g:not(.v){display:none}#chart.z>g.v{display:inline}"
-        "#chart>g:not(.n){cursor:pointer}#chart>g.s>rect{fill:#ffd700}"
-        "#chart.q>g:not(.s)>rect{fill-opacity:.35}</style>");
+    put("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"", page.width,
+        "pt\" height=\"", page.height, "pt\" viewBox=\"0 0 ", page.width, ' ', page.height,
+        "\" role=\"img\" aria-label=\"", name, "\">\n");
+    putLine("<style>text{stroke:none;fill:#000}</style>");
     putLine("<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>");
 }
 
@@ -337,22 +324,23 @@ void putLegend(const Frame& frame) {
     putLine("</g>");
 }
 
-}  // namespace
+ChartOptions svgOptions() {
+    return {settings.minHeightGiven ? settings.minHeight : 1.0, true, false, false};
+}
 
-void writeSvg() {
-    Frame frame = chartFrame();
+void finishSvg(const Frame& frame) {
     putSvgStart(frame);
     putColumnClips(frame);
     putDrawingGroup(frame);
-    readChart(frame);
     putTitle(frame);
     putChart(frame);
     putLegend(frame);
     putLine("</g>");
-    putBytes("<script><![CDATA[");
-    putBytes(svgScript);
-    putLine("]]></script>");
     putLine("</svg>");
 }
+
+}  // namespace
+
+const DocumentWriter svgDocument{svgOptions, nullptr, finishSvg};
 
 }  // namespace voziv

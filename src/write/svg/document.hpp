@@ -1,13 +1,12 @@
-// The chart as an SVG document for a web browser: the same page, drawing,
-// blocks, colours and labels as the PostScript document, each block with a
-// tooltip, and a small script that zooms into a block and searches names
-// where the document is viewed with scripts.
+// The chart as an SVG figure: the same page, drawing, blocks, colours and
+// labels as the PostScript document, each block with a tooltip (its path,
+// size and entries). No script: the HTML page is the view that zooms.
 #pragma once
+
+#include "write/document.hpp"
 
 namespace voziv {
 
-// Writes the whole SVG document for the settings, reading the input at the
-// point where the title needs its path.
-void writeSvg();
+extern const DocumentWriter svgDocument;
 
 }  // namespace voziv

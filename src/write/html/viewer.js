@@ -1,4 +1,4 @@
-// The page's own script, after the rules (vozivRules): reads the tree the
+// The page's viewer, after its layout (vozivRules): reads the tree the
 // page carries, draws the view the URL's fragment names into the chart,
 // and answers the pointer, the keyboard and the search field. Names are
 // only ever set as text, never as markup.
@@ -19,6 +19,7 @@
   for (let i = 0; i < names.length; ++i) {
     if (names[i].indexOf('\\') >= 0) names[i] = names[i].replace(/\\([\\l])/g, (m, c) => (c === 'l' ? '<' : '\\'));
   }
+  const sizes = $('sizes').textContent.split('\n');
   const rootSize = tree.size[0];
   // What the writer tells of the nodes beyond their sizes (-diff, -age, an
   // incomplete scan): shown here, decided there.
@@ -39,9 +40,10 @@
 
   // ------------------------------------------------------------- texts
 
+  // A node's size as the writer wrote it; a sum the view made, in the
+  // writer's form.
   function sizeText(size, node) {
-    if (node >= 0 && data.exact[node] !== undefined) return data.exact[node];
-    return figures.inBytes ? rules.humanSize(size) : String(size);
+    return node >= 0 ? sizes[node] : rules.spellSize(size, figures.form);
   }
 
   function nameOf(b) {

@@ -1,8 +1,7 @@
-// The chart's rules as a browser repeats them: which blocks a view shows,
-// where, and their labels, as the C++ writer decides them for the printed
-// chart. They touch no document. Embedded before the script of the SVG
-// document and of the HTML page, they are the constant vozivRules; loaded
-// by node, the tests hold both documents' views to the chart cases
+// The page's layout: which blocks a view shows, where, and their labels, as
+// the C++ model decides them for the printed chart. It touches no document.
+// Embedded before the page's viewer, it is the constant vozivRules; loaded
+// by node, the tests hold its views to the chart cases
 // (tests/chart_cases.txt).
 //
 // Never write the end tag of a script, the end of a CDATA section or the
@@ -62,170 +61,34 @@ const vozivRules = (function () {
     return +h.toFixed(2) > fontsize;
   }
 
-  // ------------------------------------------------- the SVG document's
-
-  // The drawing's figures, by a function from the root element's attribute
-  // names to their values.
-  function readFigures(attribute) {
-    const figure = (name) => parseFloat(attribute(name));
-    const W = figure('data-width'), H = figure('data-height');
-    const ncols = Math.max(1, Math.round(figure('data-columns')));
-    return {W, H, ncols, cellwidth: W / ncols, fontsize: figure('data-fontsize'),
-            em: figure('data-em'), minHeight: figure('data-min')};
-  }
-
-  // A block as its group has it: depth, size and classes (t: thin, m:
-  // gathered, n: keeps nothing to zoom into), and what zooms add.
-  function readBlock(depth, size, classes) {
-    const words = ' ' + classes + ' ';
-    return {index: 0, end: 0, depth: +depth, size: +size,
-            thin: words.includes(' t '), gathered: words.includes(' m '),
-            zooms: !words.includes(' n '),
-            parent: null, children: [], name: null, sizeText: null,
-            offset: 0, whole: +size, relY: 0, relH: 0, view: 0, plan: null};
-  }
-
-  // The tooltip's first line is the name (the chart root's, its path: the
-  // name is its last part); the size text begins the second line.
-  function readTooltip(b, text) {
-    const lines = text.split('\n');
-    b.name = lines[0].slice(lines[0].lastIndexOf('/') + 1);
-    b.sizeText = (lines[1] || String(b.size)).split(' (')[0];
-  }
-
-  // Rebuilds the tree from the blocks in written order: a block comes right
-  // after its parent's line of ancestors, so a stack of open blocks gives
-  // its parent.
-  function linkBlocks(blocks) {
-    const open = [];
-    blocks.forEach((b, index) => {
-      b.index = index;
-      while (open.length && open[open.length - 1].depth >= b.depth) open.pop().end = index;
-      if (open.length) {
-        b.parent = open[open.length - 1];
-        b.parent.children.push(b);
-      }
-      open.push(b);
-    });
-    for (const b of open) b.end = blocks.length;
-  }
-
-  // Where each block lies in its parent and how much of it it spans, in
-  // shares of the parent's whole, as the writer lays them out: the drawn
-  // blocks from the top, the gathered block after them, and the thin blocks
-  // in the gathered block's span. The whole is the parent's size, or the
-  // sum of its children's where that is larger (sizes rounded up, as du -h
-  // writes them): the drawn and the gathered blocks stand for every child.
-  // Zooms work from these rather than from the written rectangles, whose
-  // rounding would show when a thin block fills the drawing.
-  function layOut(blocks) {
-    for (const parent of blocks) {
-      let drawn = 0;
-      for (const c of parent.children) {
-        if (c.thin || c.gathered) continue;
-        c.offset = drawn;
-        drawn += c.size;
-      }
-      let thin = drawn, sum = drawn;
-      for (const c of parent.children) {
-        if (c.gathered) {
-          c.offset = drawn;
-          sum += c.size;
-        } else if (c.thin) {
-          c.offset = thin;
-          thin += c.size;
-        }
-      }
-      parent.whole = sum > parent.size ? sum : parent.size;
+  // A size the view makes itself (the sum of the entries a gathered block
+  // stands for, a change) spelled as the writer spells every size, in the
+  // form the page's figures give: du's own numbers; du -h's or --si's text,
+  // rounded up, with the input's decimal point; or du -B's whole units.
+  // Exact in BigInt, as the writer is in integers.
+  function spellSize(size, form) {
+    if (form.style === 'counts') return String(size);
+    const sign = size < 0 ? '-' : '';
+    const magnitude = BigInt(Math.abs(size));
+    if (form.style === 'unit') {
+      const unit = BigInt(form.unit);
+      return sign + (magnitude + unit - 1n) / unit + form.suffix;
     }
-  }
-
-  // What a zoom shows: the block and what lies in its span, or for a
-  // gathered block its span with the thin siblings laid out in it.
-  function zoomRoots(b) {
-    if (!b.gathered) return [b];
-    return [b].concat(b.parent.children.filter((s) => s.thin && !s.gathered));
-  }
-
-  // Which blocks a zoom into b shows, where, and their labels' texts:
-  // model holds the figures, the blocks and the count of views planned (a
-  // block placed in the latest has .view === model.view); label(block,
-  // width) gives the text of a label in a column that wide.
-  function planZoom(model, b, columns, label) {
-    const {H, minHeight, blocks} = model;
-    const plan = [];
-    for (let a = b.parent; a; a = a.parent) plan.push({b: a, y: 0, h: H});
-    const view = ++model.view;
-    for (const root of zoomRoots(b)) {
-      root.relY = (root.offset - b.offset) / b.size;
-      root.relH = root.size / b.size;
-      // Down the root's subtree, skipping what lies below a hidden block;
-      // rel* are shares of the drawing's height.
-      for (let i = root.index; i < root.end;) {
-        const c = blocks[i], p = c.parent;
-        if (c !== root) {
-          c.relY = p.relY + p.relH * c.offset / p.whole;
-          c.relH = p.relH * c.size / p.whole;
-        }
-        const h = c.relH * H;
-        if (c.depth >= columns.length || !(h >= minHeight)) {
-          i = c.end;
-          continue;
-        }
-        c.view = view;
-        c.plan = {b: c, y: c.relY * H, h};
-        plan.push(c.plan);
-        ++i;
-      }
-    }
-    for (const p of plan) labelPlan(model, p, columns[p.b.depth].width, label);
-    return plan;
-  }
-
-  // The label's text and baseline, where the block is taller than the font
-  // size; a gathered block's goes in the largest part of its span that no
-  // thin sibling shown covers.
-  function labelPlan(model, p, width, label) {
-    const c = p.b;
-    const span = c.gathered ? largestGap(model, p) : p;
-    p.text = null;
-    if (!tallerThanText(span.h, model.fontsize)) return;
-    p.baseline = span.y + (span.h + model.em) / 2;
-    p.text = label(c, width);
-  }
-
-  function largestGap(model, p) {
-    const covers = p.b.parent.children
-        .filter((s) => s.thin && !s.gathered && s.view === model.view)
-        .map((s) => s.plan)
-        .sort((a, b) => a.y - b.y);
-    let best = {y: p.y, h: 0}, from = p.y;
-    for (const s of covers.concat({y: p.y + p.h, h: 0})) {
-      if (s.y - from > best.h) best = {y: from, h: s.y - from};
-      from = Math.max(from, s.y + s.h);
-    }
-    return best;
-  }
-
-  // ------------------------------------------------- the HTML page's
-
-  // A size in bytes as du -h writes it: below 1024 the bytes, then one
-  // decimal below 10 units and whole units from there, always rounded up.
-  // Divisions by powers of two are exact, so the rounding is too.
-  function humanSize(bytes) {
-    const sign = bytes < 0 ? '-' : '';
-    const magnitude = Math.abs(bytes);
-    if (magnitude < 1024) return sign + magnitude;
-    let power = 1;
-    while (power < 6 && magnitude >= 2 ** (10 * (power + 1))) ++power;
-    let tenths = Math.ceil(magnitude * 10 / 2 ** (10 * power));
-    const whole = Math.ceil(magnitude / 2 ** (10 * power));
-    if (whole >= 1024 && power < 6) {
+    const base = form.style === 'decimal' ? 1000n : 1024n;
+    if (magnitude < base) return sign + magnitude;
+    let power = 1, unit = base;
+    while (power < 6 && magnitude >= unit * base) {
       ++power;
-      tenths = 10;
+      unit *= base;
     }
-    const suffix = 'BKMGTPE'[power];
-    if (tenths < 100) return sign + Math.floor(tenths / 10) + '.' + (tenths % 10) + suffix;
+    let tenths = (magnitude * 10n + unit - 1n) / unit;
+    const whole = (magnitude + unit - 1n) / unit;
+    if (whole >= base && power < 6) {
+      ++power;
+      tenths = 10n;
+    }
+    const suffix = (form.style === 'decimal' ? 'BkMGTPE' : 'BKMGTPE')[power];
+    if (tenths < 100n) return sign + tenths / 10n + form.point + tenths % 10n + suffix;
     return sign + whole + suffix;
   }
 
@@ -358,8 +221,7 @@ const vozivRules = (function () {
     return blocks;
   }
 
-  return {fittingStart, fitLabel, columnsFor, tallerThanText, readFigures, readBlock, readTooltip,
-          linkBlocks, layOut, planZoom, humanSize, readTree, viewBlocks};
+  return {fittingStart, fitLabel, columnsFor, tallerThanText, spellSize, readTree, viewBlocks};
 })();
 
 if (typeof module !== 'undefined') module.exports = vozivRules;
