@@ -40,8 +40,8 @@ function duText(tree) {
 }
 
 // Sizes that give every kind of block: a chain deeper than the columns,
-// many siblings whose smallest are thinner than a point (gathered, hidden
-// until zoomed), tiny files gathered under the root, names in mixed case.
+// many siblings whose smallest are thinner than a point (gathered, or left
+// out), tiny files gathered under the root, names in mixed case.
 function chain(depth, size) {
   if (depth === 0) return [];
   return [node(`Level${10 - depth}`, Math.round(size * 0.7), chain(depth - 1, size * 0.7)),
