@@ -154,9 +154,8 @@ TEST_P(Producer, ChartsDuBlocksAtDuHeights) {
 INSTANTIATE_TEST_SUITE_P(Forms, Producer, ::testing::ValuesIn(producerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A compressed or a cut export is refused aloud, never charted blank: a
-// compressed one before the document begins, a cut one where the cut is
-// found, after the part already written.
+// A compressed or a cut export is refused aloud, never charted blank, and
+// leaves no document: the input is read whole before the chart is written.
 TEST(Producer, RefusesCompressedAndTruncatedExports) {
     requireTool("ncdu");
     requireTool("zstd");
@@ -169,23 +168,24 @@ TEST(Producer, RefusesCompressedAndTruncatedExports) {
     using args = std::vector<std::string>;
     const struct {
         std::string input, message;
-        bool output;
-    } refusals[] = {{compressed.out, "zstd -dc FILE | voziv", false},
-                    {exported.out.substr(0, exported.out.size() / 2), "truncated", true}};
-    for (const auto& [input, message, output] : refusals) {
+    } refusals[] = {{compressed.out, "zstd -dc FILE | voziv"},
+                    {exported.out.substr(0, exported.out.size() / 2), "truncated"}};
+    for (const auto& [input, message] : refusals) {
         for (const args& format : {args{}, args{"-svg"}}) {
             ProgramResult r = runVoziv(format, input);
             EXPECT_EQ(r.status, 65) << message;
             EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
-            EXPECT_EQ(r.out.empty(), !output) << message;
+            EXPECT_EQ(r.out, "") << message;
         }
     }
 }
 
 // The tooltip of the block of this name in the SVG document.
+// The tooltip begins with the block's path.
 std::string tooltipOf(const std::string& svg, const std::string& name) {
-    const std::size_t at = svg.find("<title>" + name + "\n");
-    if (at == std::string::npos) return "";
+    const std::size_t end = svg.find("/" + name + "\n");
+    if (end == std::string::npos) return "";
+    const std::size_t at = svg.rfind("<title>", end);
     return svg.substr(at, svg.find("</title>", at) - at);
 }
 
