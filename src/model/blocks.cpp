@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "model/frame.hpp"
+#include "model/numbers.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
 #include "tree/sort_tree.hpp"
-#include "write/output.hpp"
 
 namespace voziv {
 

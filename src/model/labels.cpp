@@ -7,12 +7,12 @@
 #include "model/blocks.hpp"
 #include "model/font_metrics.hpp"
 #include "model/frame.hpp"
+#include "model/numbers.hpp"
 #include "model/utf8.hpp"
 #include "settings/settings.hpp"
 #include "tree/du_size.hpp"
 #include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
-#include "write/output.hpp"
 
 namespace voziv {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/numbers.hpp"
+
 namespace voziv {
 
 struct Output {
@@ -61,17 +63,5 @@ void putInt(std::int64_t value);
 // within PostScript's range: a value beyond +-largestReal is written as
 // that bound.
 void putFixed(double value, int precision);
-
-constexpr double largestReal = 1e38;
-
-// The same formats written at a place in the buffer that the caller has
-// reserved room at: at most 24 bytes for an integer and widestFixed for a
-// real. They return the end of what they wrote.
-char* formatInt(char* at, std::int64_t value);
-char* formatFixed(char* at, double value, int precision);
-
-// A real in fixed notation with six digits: a sign, 39 integer digits, the
-// point and the digits after it, with room to spare.
-constexpr std::size_t widestFixed = 64;
 
 }  // namespace voziv
