@@ -14,8 +14,6 @@ namespace voziv {
 
 namespace {
 
-enum class Fate { drawn, thin, leftOut };
-
 // size's share of the list's whole times height, bounded, so that heights
 // below a count far larger than its parent's cannot grow to infinity and
 // make 0 times infinity.
@@ -25,16 +23,9 @@ double shareOf(const Node* node, double whole, double height) {
 
 // Each rule holds only when it is set: without them every block is drawn,
 // even one of a negative count.
-Fate fateOf(const BlockRules& rules, const SiblingList& list, const Node* node, double height) {
-    if ((rules.budgetHeight > 0 && height < rules.budgetHeight) ||
-        (rules.minZoomedHeight > 0 &&
-         shareOf(node, list.whole, rules.drawHeight) < rules.minZoomedHeight)) {
-        return Fate::leftOut;
-    }
-    if (list.thin || (rules.minHeight > 0 && height < rules.minHeight)) {
-        return rules.keepThin ? Fate::thin : Fate::leftOut;
-    }
-    return Fate::drawn;
+bool isDrawn(const BlockRules& rules, double height) {
+    return !(rules.budgetHeight > 0 && height < rules.budgetHeight) &&
+           !(rules.minHeight > 0 && height < rules.minHeight);
 }
 
 // A sum of counts stops at the 64-bit limits rather than wrapping round.
@@ -46,29 +37,24 @@ std::int64_t saturatingSum(std::int64_t a, std::int64_t b) {
 }
 
 bool hasRules(const BlockRules& rules) {
-    return rules.minHeight > 0 || rules.minZoomedHeight > 0 || rules.budgetHeight > 0;
+    return rules.minHeight > 0 || rules.budgetHeight > 0;
 }
 
 // Goes over a new list once to find where the drawn siblings end and what
 // is gathered after them.
 void planList(const BlockRules& rules, SiblingList& list) {
     double drawnHeight = 0;
-    std::int64_t drawn = 0;
     for (const Node* node = list.node; node != nullptr; node = node->next) {
         const double height = shareOf(node, list.whole, list.parentHeight);
-        const Fate fate = fateOf(rules, list, node, height);
-        if (fate == Fate::drawn) {
+        if (isDrawn(rules, height)) {
             drawnHeight += height;
-            ++drawn;
         } else {
-            list.keepsThin = list.keepsThin || fate == Fate::thin;
             ++list.gatheredCount;
             list.gatheredSize = saturatingSum(list.gatheredSize, node->size);
             list.gatheredHeight += height;
         }
     }
-    list.gatheredTop = list.thinTop = list.top - drawnHeight;
-    list.thinOrdinal = drawn;
+    list.gatheredTop = list.top - drawnHeight;
 }
 
 // What the heights of a list are shares of: the parent's size, or the sum
@@ -87,31 +73,26 @@ void pushChildren(BlockWalk& walk, const Node* node, Block& block) {
         return;
     }
     SiblingList list{node->child, wholeOf(node), block.depth + 1, block.top, block.height};
-    list.thin = block.thin;
     if (hasRules(walk.rules)) planList(walk.rules, list);
     block.leftOut = list.gatheredCount;
     walk.lists.push_back(list);
 }
 
-void place(Block& block, std::int64_t depth, double height, double top, bool thin) {
+void place(Block& block, std::int64_t depth, double height, double top) {
     block.depth = depth;
     block.height = height;
     block.top = top;
-    block.thin = thin;
-    block.keepsThin = false;
     block.leftOut = 0;
 }
 
 // The gathered block at the end of a list, if it has one to draw. Its name
 // says how many siblings it stands for.
 bool gatheredBlock(const BlockRules& rules, const SiblingList& list, Block& block) {
-    const bool thin = list.thin || list.gatheredHeight < rules.minHeight;
-    if (list.gatheredCount == 0 || (thin && !rules.keepThin)) return false;
-    place(block, list.depth, list.gatheredHeight, list.gatheredTop, thin);
+    if (list.gatheredCount == 0 || list.gatheredHeight < rules.minHeight) return false;
+    place(block, list.depth, list.gatheredHeight, list.gatheredTop);
     block.node = nullptr;
     block.size = list.gatheredSize;
     block.gathered = list.gatheredCount;
-    block.keepsThin = list.keepsThin;
     block.ordinal = 0;
     char* room = block.label.room;
     char* end = std::to_chars(room, room + 24, list.gatheredCount).ptr;
@@ -124,18 +105,14 @@ bool gatheredBlock(const BlockRules& rules, const SiblingList& list, Block& bloc
 // The next node of the list as a block, or false when it is left out.
 bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, Block& block) {
     const double height = shareOf(node, list.whole, list.parentHeight);
-    const Fate fate = fateOf(rules, list, node, height);
-    if (fate == Fate::leftOut) return false;
-    const bool drawn = fate == Fate::drawn;
-    double& top = drawn ? list.top : list.thinTop;
-    std::int64_t& ordinal = drawn ? list.ordinal : list.thinOrdinal;
-    place(block, list.depth, height, top, !drawn);
+    if (!isDrawn(rules, height)) return false;
+    place(block, list.depth, height, list.top);
     block.node = node;
     block.name = nodeName(node);
     block.size = node->size;
     block.gathered = 0;
-    block.ordinal = ordinal++;
-    top -= height;
+    block.ordinal = list.ordinal++;
+    list.top -= height;
     return true;
 }
 
@@ -144,7 +121,7 @@ void describe(BlockWalk& walk, Block& block) {
     const auto& unreadable = usageTree.unreadable;
     block.incomplete = !unreadable.empty() && unreadable.contains(block.node);
     if (walk.frame == nullptr) return;
-    block.drawn = block.depth < settings.ncols && !block.thin;
+    block.drawn = block.depth < settings.ncols;
     block.fill = fillOf(walk.colours, block);
     labelBlock(*walk.frame, block);
 }
@@ -160,7 +137,7 @@ bool nextBlock(BlockWalk& walk, Block& block) {
         // The root fills the drawing.
         walk.rootDone = true;
         const Node* root = usageTree.root;
-        place(block, 0, walk.rules.drawHeight, walk.rules.drawHeight, false);
+        place(block, 0, walk.rules.drawHeight, walk.rules.drawHeight);
         block.node = root;
         block.name = nodeName(root);
         block.size = root->size;

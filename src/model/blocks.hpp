@@ -25,13 +25,11 @@ struct Block {
     std::int64_t gathered;  // 0 for a node, else how many siblings the block stands for
     double height;          // points
     double top;             // the top edge, points above the drawing's bottom
-    std::int64_t ordinal;   // place among its list's drawn siblings, the thin ones after them
-    bool thin;              // lower than the minimum: kept only to be zoomed into
-    bool keepsThin;         // gathered: some of the siblings it stands for are kept, thin
-    std::int64_t leftOut;   // children that are not drawn (thin or left out)
+    std::int64_t ordinal;   // place among its list's drawn siblings
+    std::int64_t leftOut;   // children that are not drawn
     bool incomplete;        // a directory the scan could not read all of
     // What a reader sees of it:
-    bool drawn;  // in a column, and not thin
+    bool drawn;  // in a column
     Fill fill;
     Label label;
 };
@@ -44,13 +42,7 @@ struct BlockRules {
     // siblings of one list left out so are one gathered block after the
     // others, if that is not lower itself.
     double minHeight = 0;
-    // Keep the blocks lower than minHeight in the stream, flagged thin and
-    // laid out inside their gathered block, for a document that zooms.
-    bool keepThin = false;
-    // Leave out entirely, as too thin to see even when zoomed, a block
-    // whose height would be lower than this with its parent as tall as the
-    // drawing; and a block lower than budgetHeight.
-    double minZoomedHeight = 0;
+    // Leave out entirely, gathered nowhere, a block lower than this.
     double budgetHeight = 0;
     std::int64_t maxDepth = std::numeric_limits<std::int64_t>::max();
 };
@@ -70,10 +62,6 @@ struct SiblingList {
     std::int64_t gatheredSize = 0;
     double gatheredHeight = 0;
     double gatheredTop = 0;
-    double thinTop = 0;            // where the next thin sibling goes
-    std::int64_t thinOrdinal = 0;  // thin siblings count on from the drawn ones
-    bool keepsThin = false;        // some of the gathered siblings are kept, thin
-    bool thin = false;             // the whole list lies below a thin block
 };
 
 // A walk in progress, with an explicit stack: no recursion at any depth.
