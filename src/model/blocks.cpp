@@ -7,6 +7,7 @@
 #include "model/frame.hpp"
 #include "model/numbers.hpp"
 #include "settings/settings.hpp"
+#include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
 #include "tree/sort_tree.hpp"
 
@@ -120,6 +121,10 @@ bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, 
 void describe(BlockWalk& walk, Block& block) {
     const auto& unreadable = usageTree.unreadable;
     block.incomplete = !unreadable.empty() && unreadable.contains(block.node);
+    block.compared = settings.colours == ColourScheme::diff && block.node != nullptr;
+    block.before = 0;
+    block.known = block.compared && earlierSizeOf(block.node, block.before);
+    block.change = block.known ? changeSince(block.before, block.size) : 0;
     if (walk.frame == nullptr) return;
     block.drawn = block.depth < settings.ncols;
     block.fill = fillOf(walk.colours, block);

@@ -28,6 +28,12 @@ struct Block {
     std::int64_t ordinal;   // place among its list's drawn siblings
     std::int64_t leftOut;   // children that are not drawn
     bool incomplete;        // a directory the scan could not read all of
+    // With -diff, for a node: whether the earlier scan had it, its size then
+    // and the change since.
+    bool compared;
+    bool known;
+    std::int64_t before;
+    std::int64_t change;
     // What a reader sees of it:
     bool drawn;  // in a column
     Fill fill;

@@ -65,9 +65,7 @@ std::unordered_map<const Node*, int> branchSlots(const Node* root) {
 }
 
 Fill diffFill(const ColourContext& context, const Block& block) {
-    std::int64_t before = 0;
-    const bool known = earlierSizeOf(block.node, before);
-    return changeFill(known, before, block.size, context.whole);
+    return changeFill(block.known, block.before, block.size, context.whole);
 }
 
 Fill ageFillOf(const ColourContext& context, const Block& block) {

@@ -11,7 +11,6 @@
 #include "model/utf8.hpp"
 #include "settings/settings.hpp"
 #include "tree/du_size.hpp"
-#include "tree/earlier_scan.hpp"
 #include "tree/node.hpp"
 
 namespace voziv {
@@ -27,13 +26,11 @@ char* copy(char* at, std::string_view text) {
 // With -diff, the change since the earlier scan after the size: signed,
 // or "new"; nothing where there is none.
 char* formatChange(char* at, const Block& block) {
-    std::int64_t before = 0;
-    if (settings.colours != ColourScheme::diff || block.node == nullptr) return at;
-    if (!earlierSizeOf(block.node, before)) return copy(at, ", new");
-    const std::int64_t change = changeSince(before, block.size);
-    if (change == 0) return at;
-    at = copy(at, change > 0 ? ", +" : ", ");
-    return formatSize(at, change);
+    if (!block.compared) return at;
+    if (!block.known) return copy(at, ", new");
+    if (block.change == 0) return at;
+    at = copy(at, block.change > 0 ? ", +" : ", ");
+    return formatSize(at, block.change);
 }
 
 // The width of a name as the document shows it: the page in its fonts'

@@ -37,12 +37,11 @@ void appendCount(std::string& out, std::int64_t size) {
 }
 
 void noteBefore(std::string& out, const Block& block) {
-    std::int64_t before = 0;
-    if (block.node == nullptr || !earlierSizeOf(block.node, before)) {
+    const std::int64_t before = block.before, change = block.change;
+    if (!block.known) {
         out += "null";
         return;
     }
-    const std::int64_t change = changeSince(before, block.size);
     if (!needsExactText(block.size) && !needsExactText(before) && !needsExactText(change)) {
         appendInt(out, before);
         return;
@@ -97,9 +96,8 @@ NodeFacts startFacts() {
 
 std::int64_t factsCost(const Block& block) {
     std::int64_t cost = 0;
-    std::int64_t before = 0;
-    if (settings.colours == ColourScheme::diff && block.node != nullptr) {
-        cost += earlierSizeOf(block.node, before) ? digitsOf(before) + 1 : 5;
+    if (block.compared) {
+        cost += block.known ? digitsOf(block.before) + 1 : 5;
         for (const Node* gone : goneBelow(block.node))
             cost += static_cast<std::int64_t>(std::string_view(nodeName(gone)).size()) + 30;
     }

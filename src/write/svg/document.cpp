@@ -99,13 +99,12 @@ void appendSize(std::string& out, std::int64_t size) {
 // change, and the largest entries that are gone from the directory.
 void appendChange(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
-    std::int64_t before = 0;
-    if (!earlierSizeOf(block.node, before)) {
+    const std::int64_t change = block.change;
+    if (!block.known) {
         out += "\nnew since the earlier scan";
     } else {
-        const std::int64_t change = changeSince(before, block.size);
         out += "\nbefore: ";
-        appendSize(out, before);
+        appendSize(out, block.before);
         out += "\nafter: ";
         appendSize(out, block.size);
         out += "\nchange: ";
@@ -152,7 +151,7 @@ void appendTooltip(SvgWriter& w, const Block& block) {
         append(out, 0, '\n', block.node->nchild, entries(block.node->nchild), " in it");
         if (block.leftOut != 0) append(out, 0, ", ", block.leftOut, " too small to draw");
     }
-    if (settings.colours == ColourScheme::diff && block.node != nullptr) appendChange(w, block);
+    if (block.compared) appendChange(w, block);
     out += "</title>";
 }
 
