@@ -2,7 +2,7 @@
 # (the PostScript prolog, the browser scripts and style) lives in files of
 # that language and is compiled in at build time:
 #
-#     voziv_embed(TARGET voziv_core FILE src/chart/ps/prolog.ps SYMBOL prolog)
+#     voziv_embed(TARGET voziv_core FILE src/write/ps/prolog.ps SYMBOL prolog)
 #
 # generates a source file, added to TARGET, that defines
 #     extern const std::string_view voziv::<SYMBOL>;

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
 #include "common/failure.hpp"
 #include "read/input.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
 
 namespace voziv {
 namespace {
@@ -74,7 +74,7 @@ void checkDocumentNumbers() {
     // largest products of a count and a size.
     readFromMemory("9223372036854775807\t./a\n-9223372036854775808\t./b\n9223372036854775807\t.\n");
     resetOutput(-1, &document);
-    writePage();
+    writeDocument(pageDocument);
     flushOutput();
     releaseNodes();
     std::size_t start = 0;

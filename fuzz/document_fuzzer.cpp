@@ -22,17 +22,16 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
-#include "chart/svg/document.hpp"
-#include "chart/svg/script.hpp"
 #include "common/failure.hpp"
 #include "read/input.hpp"
 #include "read/input_kind.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
+#include "write/output.hpp"
 #include "write/pdf/document.hpp"
+#include "write/ps/document.hpp"
+#include "write/svg/document.hpp"
 
 namespace voziv {
 namespace {
@@ -318,7 +317,7 @@ void checkRun(std::string_view input) {
     settings.format = OutputFormat::postscript;
     try {
         inputKindOf(in);  // as the program does before any output
-        writePage();
+        writeDocument(pageDocument);
         flushOutput();
         checkDocument(document);
     } catch (const Failure& failure) {
@@ -331,16 +330,15 @@ void checkRun(std::string_view input) {
 }
 
 // Elements that the SVG document is made of; a name that adds any other,
-// or a second script, has injected markup.
+// a script above all, has injected markup.
 bool isSvgElement(const xmlChar* name) {
-    static const std::set<std::string_view> ours = {"svg", "style", "rect", "defs",  "clipPath",
-                                                    "g",   "title", "text", "script"};
+    static const std::set<std::string_view> ours = {"svg",      "style", "rect",  "defs",
+                                                    "clipPath", "g",     "title", "text"};
     return ours.count(reinterpret_cast<const char*>(name)) != 0;
 }
 
-// Walks the elements below node, without recursion, counting scripts.
+// Walks the elements below node, without recursion.
 void checkElements(xmlNode* root) {
-    int scripts = 0;
     std::vector<xmlNode*> pending{root};
     while (!pending.empty()) {
         xmlNode* node = pending.back();
@@ -348,17 +346,9 @@ void checkElements(xmlNode* root) {
         for (; node != nullptr; node = node->next) {
             if (node->type != XML_ELEMENT_NODE) continue;
             require(isSvgElement(node->name), "an element the SVG writer does not write");
-            if (xmlStrEqual(node->name, BAD_CAST "script")) {
-                ++scripts;
-                xmlChar* text = xmlNodeGetContent(node);
-                require(std::string_view(reinterpret_cast<const char*>(text)) == svgScript,
-                        "the script is not the writer's");
-                xmlFree(text);
-            }
             if (node->children != nullptr) pending.push_back(node->children);
         }
     }
-    require(scripts == 1, "not exactly one script");
 }
 
 // The same input as an SVG document, which an XML parser must read whole.
@@ -370,7 +360,7 @@ void checkSvgRun(std::string_view input) {
     settings.format = OutputFormat::svg;
     try {
         inputKindOf(in);
-        writeSvg();
+        writeDocument(svgDocument);
         flushOutput();
         xmlDoc* parsed = xmlReadMemory(
             document.data(), static_cast<int>(document.size()), nullptr, "UTF-8",

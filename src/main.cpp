@@ -11,16 +11,17 @@
 #include <new>
 #include <string_view>
 
-#include "chart/html/document.hpp"
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
-#include "chart/svg/document.hpp"
 #include "common/failure.hpp"
 #include "read/earlier_scan.hpp"
 #include "read/input_kind.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
+#include "write/document.hpp"
+#include "write/html/document.hpp"
+#include "write/output.hpp"
 #include "write/pdf/document.hpp"
+#include "write/ps/document.hpp"
+#include "write/svg/document.hpp"
 
 namespace {
 
@@ -36,7 +37,22 @@ void hintAtTerminal() {
         "voziv: reading du output from the terminal; usage: du -k DIR | voziv > chart.ps\n");
 }
 
-// The whole run: options, the document in its format, the final flush.
+const voziv::DocumentWriter& writerFor(voziv::OutputFormat format) {
+    switch (format) {
+        case voziv::OutputFormat::svg:
+            return voziv::svgDocument;
+        case voziv::OutputFormat::html:
+            return voziv::htmlDocument;
+        case voziv::OutputFormat::pdf:
+            return voziv::pdfDocument;
+        case voziv::OutputFormat::postscript:
+            break;
+    }
+    return voziv::pageDocument;
+}
+
+// The whole run: options, the input read whole, the chart in the format
+// asked for, the final flush.
 void run(int argc, char** argv) {
     using namespace voziv;
     const Request request = getopt(argc, argv);
@@ -50,20 +66,7 @@ void run(int argc, char** argv) {
         // A compressed or binary export is refused before the document
         // begins: such a run leaves nothing on standard output.
         inputKindOf(in);
-        switch (settings.format) {
-            case OutputFormat::svg:
-                writeSvg();
-                break;
-            case OutputFormat::html:
-                writeHtml();
-                break;
-            case OutputFormat::postscript:
-                writePage();
-                break;
-            case OutputFormat::pdf:
-                writePdf();
-                break;
-        }
+        writeDocument(writerFor(settings.format));
     }
     flushOutput();
 }

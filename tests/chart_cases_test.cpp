@@ -8,15 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
-#include "chart/svg/document.hpp"
 #include "drawn_blocks.hpp"
 #include "in_process.hpp"
 #include "read/input.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
+#include "write/svg/document.hpp"
 
 namespace voziv {
 namespace {
@@ -61,7 +61,7 @@ std::string chartFor(const std::vector<std::string>& args, const std::string& in
     releaseNodes();
     readFromMemory(input);
     resetOutput(-1, &document);
-    settings.format == OutputFormat::svg ? writeSvg() : writePage();
+    writeDocument(settings.format == OutputFormat::svg ? svgDocument : pageDocument);
     flushOutput();
     return document;
 }

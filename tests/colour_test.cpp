@@ -7,7 +7,7 @@
 #include <set>
 #include <tuple>
 
-#include "chart/colour.hpp"
+#include "model/colour.hpp"
 
 namespace voziv {
 namespace {

@@ -6,13 +6,13 @@
 #include <regex>
 #include <sstream>
 
-#include "chart/frame.hpp"
-#include "chart/output.hpp"
-#include "chart/svg/document.hpp"
 #include "in_process.hpp"
+#include "model/frame.hpp"
 #include "read/input.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
+#include "write/output.hpp"
+#include "write/svg/document.hpp"
 
 namespace voziv {
 namespace {
@@ -106,7 +106,7 @@ TEST(Frame, TitleSaysWhatTheCountsAre) {
         releaseNodes();
         readFromMemory(c.input);
         resetOutput(-1, &svg);
-        writeSvg();
+        writeDocument(svgDocument);
         flushOutput();
         // The SVG isolates the path, so that its direction marks stay in it.
         std::string title = c.title;
@@ -136,14 +136,14 @@ TEST(Frame, DrawingAreaFollowsTheModeAndItsSizes) {
     settings.fontsize = 5;
     settings.linewidth = 1;
     settings.mode = PageMode::Portrait;
-    EXPECT_DOUBLE_EQ(chartFrame().area.width, 80);
-    EXPECT_DOUBLE_EQ(chartFrame().area.height, 180);
+    EXPECT_DOUBLE_EQ(chartFrame({}).area.width, 80);
+    EXPECT_DOUBLE_EQ(chartFrame({}).area.height, 180);
     settings.mode = PageMode::Landscape;
-    EXPECT_DOUBLE_EQ(chartFrame().area.width, 180);
-    EXPECT_DOUBLE_EQ(chartFrame().area.height, 80);
+    EXPECT_DOUBLE_EQ(chartFrame({}).area.width, 180);
+    EXPECT_DOUBLE_EQ(chartFrame({}).area.height, 80);
     settings.mode = PageMode::Eps;
-    EXPECT_DOUBLE_EQ(chartFrame().area.width, 99);
-    EXPECT_DOUBLE_EQ(chartFrame().area.height, 189);
+    EXPECT_DOUBLE_EQ(chartFrame({}).area.width, 99);
+    EXPECT_DOUBLE_EQ(chartFrame({}).area.height, 189);
 }
 
 TEST(Frame, DateIsCtimeWithItsLineEnd) {

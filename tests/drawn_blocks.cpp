@@ -1,5 +1,6 @@
 #include "drawn_blocks.hpp"
 
+#include <cmath>
 #include <regex>
 #include <sstream>
 
@@ -46,20 +47,23 @@ std::string readPsString(const std::string& text, std::size_t& at) {
 }  // namespace
 
 // A group's tooltip spans lines: the groups are found in the whole text.
+// A block's column is its rectangle's left edge in cell widths.
 std::vector<DrawnBlock> svgBlocks(const std::string& document) {
     std::smatch m;
-    std::regex_search(document, m, std::regex("data-height=\"([0-9.]+)\""));
-    const double height = std::stod(m[1]);
+    std::regex_search(document, m,
+                      std::regex("<clipPath id=\"c0\"><rect x=\"0.000000\" y=\"0\" "
+                                 "width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const double cellwidth = std::stod(m[1]), height = std::stod(m[2]);
     const std::regex group(
-        "<g data-d=\"(\\d+)\" data-s=\"-?\\d+\"(?: class=\"([^\"]*)\")?><title>[^<]*</title>"
-        "<rect x=\"[^\"]+\" y=\"([^\"]+)\" width=\"[^\"]+\" height=\"([^\"]+)\"[^>]*/>"
+        "<g><title>[^<]*</title>"
+        "<rect x=\"([^\"]+)\" y=\"([^\"]+)\" width=\"[^\"]+\" height=\"([^\"]+)\"[^>]*/>"
         "(?:<text[^>]*>([^<]*)</text>)?</g>");
     std::vector<DrawnBlock> blocks;
     for (std::sregex_iterator g(document.begin(), document.end(), group), end; g != end; ++g) {
         m = *g;
-        if (m[2].str().find('h') != std::string::npos) continue;
-        blocks.push_back({std::stoll(m[1]), height - std::stod(m[3]), std::stod(m[4]),
-                          m[5].matched ? withoutIsolates(unescapeXml(m[5])) : "-"});
+        blocks.push_back({std::llround(std::stod(m[1]) / cellwidth), height - std::stod(m[2]),
+                          std::stod(m[3]),
+                          m[4].matched ? withoutIsolates(unescapeXml(m[4])) : "-"});
     }
     return blocks;
 }

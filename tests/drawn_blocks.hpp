@@ -1,5 +1,5 @@
 // The blocks a reader sees, read back from either document: the SVG
-// document's groups that are not hidden, and the page's records that the
+// document's groups, and the page's records that the
 // prolog draws, with the label each shows.
 #pragma once
 

@@ -72,6 +72,42 @@ struct ArgumentCase {
     bool usage;  // the usage text on standard output, else nothing at all
 };
 
+// The page's data parts: each from its element's start to the first end
+// tag of a script, which is where the browser ends it.
+std::string pagePart(const std::string& page, const std::string& id) {
+    const std::size_t at = page.find("id=\"" + id + "\">");
+    if (at == std::string::npos) return "<missing>";
+    const std::size_t from = page.find('>', at) + 1;
+    return page.substr(from, page.find("</script", from) - from);
+}
+
+// Names hold markup: an export's file, a gone directory, the chart root.
+// The page's parts carry them as data, never as markup that would end
+// their element: the names with "<" escaped, the JSON with <, > and &.
+TEST(Binary, MarkupInNamesStaysInsideThePagesData) {
+    const std::string name = "f<b>&x<!--";
+    const std::string exported =
+        "[1,2,{\"progname\":\"ncdu\",\"progver\":\"1.19\"},[{\"name\":\"/r\","
+        "\"dsize\":10},{\"name\":\"" +
+        name +
+        "\",\"dsize\":100},"
+        "{\"name\":\"g\",\"dsize\":9}]]";
+    const ProgramResult files = runVoziv({"-html", "-files"}, exported);
+    ASSERT_EQ(files.status, 0) << files.err;
+    EXPECT_EQ(pagePart(files.out, "names"), "r\nf\\lb>&x\\l!--\ng\n");
+    TempDir dir;
+    writeFile(dir / "old.du", "5\t/r<i>&/" + name + "\n9\t/r<i>&\n");
+    const ProgramResult diff =
+        runVoziv({"-html", "-diff", (dir / "old.du").string()}, "9\t/r<i>&/a\n9\t/r<i>&\n");
+    ASSERT_EQ(diff.status, 0) << diff.err;
+    for (const char* id : {"figures", "numbers"}) {
+        const std::string json = pagePart(diff.out, id);
+        EXPECT_EQ(json.find_first_of("<>&"), std::string::npos) << json;
+        EXPECT_NE(json.find("\\u003c"), std::string::npos) << json;  // the name is there
+        EXPECT_NE(json.find("\\u003e\\u0026"), std::string::npos) << json;
+    }
+}
+
 TEST(Binary, BadArgumentsEndTheRunBeforeTheDocument) {
     const ArgumentCase cases[] = {
         {{"chart.ps"}, "unknown option chart.ps\n", true},

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/font_metrics.hpp"
+#include "model/font_metrics.hpp"
 #include "run_program.hpp"
 
 namespace voziv {

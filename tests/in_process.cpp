@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "chart/output.hpp"
-#include "chart/ps/document.hpp"
 #include "read/input.hpp"
 #include "settings/command_line.hpp"
 #include "tree/node.hpp"
+#include "write/output.hpp"
+#include "write/ps/document.hpp"
 
 namespace voziv::testing {
 
@@ -24,7 +24,7 @@ std::string documentFor(std::string_view input) {
     releaseNodes();
     readFromMemory(input);
     resetOutput(-1, &document);
-    writePage();
+    writeDocument(pageDocument);
     flushOutput();
     return document;
 }

@@ -11,8 +11,8 @@
 #include <limits>
 #include <random>
 
-#include "chart/output.hpp"
 #include "common/failure.hpp"
+#include "write/output.hpp"
 
 namespace voziv {
 namespace {

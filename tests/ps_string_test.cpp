@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "chart/output.hpp"
-#include "chart/ps/ps_string.hpp"
 #include "page_text.hpp"
+#include "write/output.hpp"
+#include "write/ps/ps_string.hpp"
 
 namespace voziv {
 namespace {

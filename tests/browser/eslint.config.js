@@ -7,24 +7,21 @@ const globals = require('globals');
 module.exports = [
   js.configs.recommended,
   {
-    // The rules and the SVG document's script, which runs after them in one
-    // element and finds them as vozivRules; loaded by node for the tests,
-    // the rules hand themselves over through module.exports.
-    files: ['**/src/chart/rules.js', '**/src/chart/svg/script.js'],
+    // The page's layout, which the viewer runs after in one element and
+    // finds as vozivRules; loaded by node for the tests, the layout hands
+    // itself over through module.exports. Sizes are exact in BigInt.
+    files: ['**/src/write/html/layout.js'],
     languageOptions: {
-      ecmaVersion: 2017,
+      ecmaVersion: 2020,
       sourceType: 'script',
       globals: {...globals.browser, module: 'readonly'},
     },
   },
   {
-    // The HTML page's script, after the same rules.
-    files: ['**/src/chart/html/page.js'],
-    languageOptions: {ecmaVersion: 2022, sourceType: 'script', globals: globals.browser},
-  },
-  {
-    files: ['**/src/chart/html/page.js', '**/src/chart/svg/script.js'],
-    languageOptions: {globals: {vozivRules: 'readonly'}},
+    // The HTML page's viewer, after its layout.
+    files: ['**/src/write/html/viewer.js'],
+    languageOptions: {ecmaVersion: 2022, sourceType: 'script',
+                      globals: {...globals.browser, vozivRules: 'readonly'}},
   },
   {
     // The tests run in node and hand functions to the page to run there.

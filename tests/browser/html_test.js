@@ -358,6 +358,28 @@ test('gathered blocks zoom to what they stand for; on touch a tap shows details,
   await page.close();
 });
 
+// Each label the page shows is the one the printed page shows, its size in
+// the form du wrote it: --si, -BM, a decimal comma, and -unit's bytes.
+test('sizes read as the printed page writes them', async () => {
+  const forms = [
+    [[], '1.6G\t./alpha\n300M\t./beta\n29M\t./g1\n29M\t./g2\n29M\t./g3\n29M\t./g4\n17k\t./g5\n2.1G\t.\n'],
+    [[], '1431M\t./a\n300M\t./b\n5M\t./c\n2000M\t.\n'],
+    [[], '1,4G\t./a\n512M\t./b\n9,0K\t./c\n2,0G\t.\n'],
+    [['-unit', '1024'], '1468006\t./a\n300000\t./b\n2097152\t.\n'],
+  ];
+  for (const [args, input] of forms) {
+    const ps = run(['-min', '1', ...args], input).stdout.toString();
+    const printed = [...ps.matchAll(/^\d+ \((.*) \\\((.*)\\\)\) /gm)].map((m) => `${m[1]} ${m[2]}`);
+    const {page, complaints} = await open(pageFile(args, input));
+    const shown = (await page.$$eval('#chart > .b', (es) => es.map((e) => e.textContent)))
+        .filter((t) => t !== '').map((t) => t.replace(/[\u2068\u2069]/g, '').replace(/ \((.*)\)$/, ' $1'));
+    assert.ok(shown.length >= 3, shown.join(', '));
+    assert.deepEqual(shown.filter((t) => !printed.includes(t)), [], printed.join(', '));
+    assert.deepEqual(complaints, []);
+    await page.close();
+  }
+});
+
 // No name holds a slash: it would part the path. The root's path does,
 // and closes a script element where the page names it unescaped.
 const hostileRoot = 'p</script><script>alert(4)</q';
@@ -376,7 +398,7 @@ test('names that look like markup stay text and run nothing', async () => {
     elements: [...new Set([...document.querySelectorAll('*')].map((e) => e.localName))].sort(),
     labels: [...document.querySelectorAll('#chart > .b')].map((e) => e.getAttribute('aria-label')),
   }));
-  assert.equal(seen.scripts, 4, 'the page\'s own scripts alone');
+  assert.equal(seen.scripts, 5, 'the page\'s own scripts alone');
   assert.deepEqual(seen.elements.filter((e) => !['a', 'body', 'canvas', 'dd', 'div', 'dl', 'dt', 'footer',
     'h1', 'head', 'header', 'html', 'input', 'label', 'li', 'main', 'meta', 'nav', 'noscript', 'ol', 'output',
     'p', 'script', 'section', 'style', 'title'].includes(e)), []);

@@ -1,11 +1,9 @@
-// The browser scripts' rules held to the chart cases (tests/chart_cases.txt)
-// in node, no browser: for each case, voziv writes the SVG document; the
-// script's rules read its figures and blocks and lay out the view of the
-// chart root (columns, offsets and spans, -min, the label threshold, label
-// fitting with Courier's widths); that view, and the blocks and labels the
-// document itself draws, must be the case's. And voziv writes the HTML
-// page; the page's rules read the whole tree it carries and lay out the
-// chart root's view in the case's figures, which must again be the case's.
+// The page's layout held to the chart cases (tests/chart_cases.txt) in node,
+// no browser: for each case, voziv writes the HTML page; its layout reads
+// the whole tree the page carries and lays out the chart root's view
+// (columns, spans, -min, the label threshold, label fitting with Courier's
+// widths, the size texts the writer wrote and the sums the view spells),
+// which must be the case's, as the printed page's blocks are.
 //
 //   VOZIV_BINARY=/path/to/voziv node --test model_test.js
 'use strict';
@@ -15,8 +13,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {test} = require('node:test');
 
-const rules = require('../../src/chart/rules.js');
-const pageRules = rules;
+const pageRules = require('../../src/write/html/layout.js');
 
 const voziv = process.env.VOZIV_BINARY;
 const casesFile = process.env.VOZIV_CASES || path.join(__dirname, '..', 'chart_cases.txt');
@@ -54,11 +51,6 @@ function readCases(text) {
   return cases;
 }
 
-function unescapeXml(text) {
-  const entities = {amp: '&', lt: '<', gt: '>', quot: '"', apos: "'"};
-  return text.replace(/&(amp|lt|gt|quot|apos);/g, (_, name) => entities[name]);
-}
-
 // A label's name is isolated, "\u2068name\u2069 (size)": read without them, as
 // the page's label.
 function withoutIsolates(label) {
@@ -66,45 +58,9 @@ function withoutIsolates(label) {
   return m ? m[1] + m[2] : label;
 }
 
-function attributes(tag) {
-  const found = {};
-  for (const [, name, value] of tag.matchAll(/([\w-]+)="([^"]*)"/g)) found[name] = value;
-  return found;
-}
-
-// The document as the script sees it: the root's figures, and each block's
-// group as the rules read it, with its rectangle and label as written.
-function readDocument(svg) {
-  const figures = rules.readFigures((name) => attributes(/<svg\b[^>]*>/.exec(svg)[0])[name]);
-  const blocks = [];
-  const group = /<g data-d="([^"]*)" data-s="([^"]*)"(?: class="([^"]*)")?>(.*?)<\/g>/gs;
-  for (const [, depth, size, classes, inside] of svg.matchAll(group)) {
-    const b = rules.readBlock(depth, size, classes || '');
-    rules.readTooltip(b, unescapeXml(/<title>([^<]*)<\/title>/.exec(inside)[1]));
-    b.rect = attributes(/<rect [^>]*>/.exec(inside)[0]);
-    const text = /<text [^>]*>([^<]*)<\/text>/.exec(inside);
-    b.written = text ? withoutIsolates(unescapeXml(text[1])) : '-';
-    b.hidden = (' ' + (classes || '') + ' ').includes(' h ');
-    blocks.push(b);
-  }
-  rules.linkBlocks(blocks);
-  rules.layOut(blocks);
-  return {figures, blocks};
-}
-
 // Every character of Courier is 600/1000 of the font size wide.
 function courierWidth(fontsize) {
   return (text, end = text.length) => 0.6 * fontsize * [...text.slice(0, end)].length;
-}
-
-// What a zoom into the chart root lays out: the whole chart.
-function rootView({figures, blocks}) {
-  const model = {...figures, blocks, view: 0};
-  const width = courierWidth(figures.fontsize);
-  const label = (b, cell) => rules.fitLabel(b.name, b.sizeText, cell, figures.em, width, b.gathered);
-  const plan = rules.planZoom(model, blocks[0], rules.columnsFor(figures, 0), label);
-  return plan.map((p) => ({depth: p.b.depth, top: figures.H - p.y, height: p.h,
-                           label: p.text ? withoutIsolates(p.text) : '-'}));
 }
 
 // The blocks as lines; a figure within rounding (tolerance) of the
@@ -126,41 +82,23 @@ test('the cases are there, and voziv', () => {
   assert.ok(voziv && fs.existsSync(voziv), 'VOZIV_BINARY must name the built voziv');
 });
 
-for (const c of cases) {
-  test(c.name, () => {
-    const run = spawnSync(voziv, ['-svg', ...c.args], {input: c.input.join(''), encoding: 'utf8'});
-    assert.equal(run.status, 0, run.stderr);
-    const document = readDocument(run.stdout);
-    compare(rootView(document), c.blocks, 0.005, "the script's view of the chart root");
-    const drawn = document.blocks.filter((b) => !b.hidden).map((b) => ({
-      depth: b.depth,
-      top: document.figures.H - parseFloat(b.rect.y),
-      height: parseFloat(b.rect.height),
-      label: b.written,
-    }));
-    // The document's figures are rounded too: the top edge to the hundredth
-    // as measured down from the drawing's top.
-    compare(drawn, c.blocks, 0.01, 'the blocks the document draws');
-  });
-}
-
 // The page's figures in points, as the printed chart has them, and its
 // tree; the names with the page's escapes undone.
 function readPage(html) {
   const element = (id) => new RegExp(`<script type="[^"]*" id="${id}">([^]*?)</script>`).exec(html)[1];
   const figures = JSON.parse(element('figures'));
   const data = JSON.parse(element('numbers'));
+  const sizes = element('sizes').split('\n');
   const names = element('names').split('\n').map((n) => n.replace(/\\([\\l])/g, (m, c) => (c === 'l' ? '<' : '\\')));
-  return {figures, data, names, tree: pageRules.readTree(data.nodes)};
+  return {figures, data, names, sizes, tree: pageRules.readTree(data.nodes)};
 }
 
-function pageRootView({figures, data, names, tree}) {
+function pageRootView({figures, names, sizes, tree}) {
   const fontsize = figures.fontsize;
   const px = {W: figures.width, H: figures.height, fontsize, em: figures.capHeight * fontsize / 1000,
               cellwidth: figures.width / figures.columns, minHeight: figures.min};
   const width = courierWidth(fontsize);
-  const sizeText = (b) => (b.node >= 0 && data.exact[b.node]) ||
-      (figures.inBytes ? pageRules.humanSize(b.size) : String(b.size));
+  const sizeText = (b) => (b.node >= 0 ? sizes[b.node] : pageRules.spellSize(b.size, figures.form));
   const label = (b, cell) => pageRules.fitLabel(b.node < 0 ? `${b.gathered} more` : names[b.node],
                                                 sizeText(b), cell, px.em, width, b.node < 0);
   const view = {node: 0, upTo: null, base: 0};

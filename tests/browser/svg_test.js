@@ -1,7 +1,7 @@
-// The SVG document proved through its real consumers: Chromium (geometry
-// against Ghostscript's rendering of the PostScript page, tooltips, zoom,
-// search, hostile names), rsvg-convert (the static chart without a script)
-// and xmllint (every document parses).
+// The SVG figure proved through its real consumers: Chromium (geometry
+// against Ghostscript's rendering of the PostScript page, tooltips, hostile
+// names), rsvg-convert (the same chart) and xmllint (every document
+// parses). The figure has no script.
 //
 //   node svg_test.js /path/to/voziv
 //
@@ -40,8 +40,8 @@ function duText(tree) {
 }
 
 // Sizes that give every kind of block: a chain deeper than the columns,
-// many siblings whose smallest are thinner than a point (gathered, hidden
-// until zoomed), tiny files gathered under the root, names in mixed case.
+// many siblings whose smallest are thinner than a point (gathered, or left
+// out), tiny files gathered under the root, names in mixed case.
 function chain(depth, size) {
   if (depth === 0) return [];
   return [node(`Level${10 - depth}`, Math.round(size * 0.7), chain(depth - 1, size * 0.7)),
@@ -141,18 +141,15 @@ async function withPage(svgBytes, body) {
 }
 
 // Every rectangle of a block as Chromium lays it out, in page pixels, with
-// its fill and its label's box; hidden ones have no box. The pointer comes
-// over each first: the script then puts the block's path in its tooltip.
+// its fill, its tooltip and its label's box.
 function blockBoxes(page) {
   return page.evaluate(() => [...document.querySelectorAll('#chart > g')].map((g) => {
-    g.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));
     const rect = g.querySelector('rect');
     const box = rect.getBoundingClientRect();
     const label = [...g.querySelectorAll('text')].find((t) => getComputedStyle(t).display !== 'none');
     const lbox = label && label.getBoundingClientRect();
     return {
       title: g.querySelector('title').textContent,
-      depth: +g.getAttribute('data-d'),
       shown: getComputedStyle(g).display !== 'none',
       box: [box.left, box.top, box.right, box.bottom],
       fill: getComputedStyle(rect).fill,
@@ -255,7 +252,7 @@ function strayLines(gs, blocks, {cellwidth, drawing, linewidth}) {
 
 // The blocks Chromium shows have their edges where Ghostscript drew the
 // PostScript page's outlines, and Ghostscript drew no others; Chromium and
-// rsvg-convert (no script) outline them there too; inside each block all
+// rsvg-convert outline them there too; inside each block all
 // three show its fill.
 function compareGeometry(blocks, gs, shot, rsvg, chart) {
   const faults = [];
@@ -346,191 +343,32 @@ test('geometry against Ghostscript', async (t) => {
   }
 });
 
-// ------------------------------------------------ tooltips, zoom, search
+// ------------------------------------------------ a figure, with tooltips
 
-// Where the chart puts each node at the root view, drawn ones only (at
-// least 3 points high and in the columns): the children of a node stacked
-// from its top, largest first, each its share of the parent's height.
-function layout(tree, height, ncols) {
-  const out = [];
-  (function walk(n, path, depth, y, h, parent) {
-    if (depth < ncols && h >= 3) out.push({path, size: n.size, depth, y, h, parent});
-    let top = y;
-    for (const c of [...n.children].sort((a, b) => b.size - a.size)) {
-      const ch = h * c.size / n.size;
-      walk(c, `${path}/${c.name}`, depth + 1, top, ch, n.size);
-      top += ch;
-    }
-  })(tree, tree.name, 0, 0, height, 0);
-  return out;
-}
-
-async function clickBlock(page, boxes, path) {
-  const b = boxes.find((x) => x.title.split('\n')[0] === path && x.shown);
-  assert.ok(b, `${path} is not shown`);
-  await page.mouse.click((b.box[0] + b.box[2]) / 2, (b.box[1] + b.box[3]) / 2);
-  return blockBoxes(page);
-}
-const byPath = (boxes, path) => boxes.find((b) => b.title.split('\n')[0] === path);
-const nearly = (a, b) => Math.abs(a - b) <= 1;
-
-test('in Chromium', async (t) => {
-  const svg = vozivDocument(['-svg'], duText(sample));
+// Every block of a -diff chart says in its tooltip its path, its size as the
+// label gives it and its entries; the figure has a role and a name, and no
+// script.
+test('a static figure with a tooltip on every block', async () => {
+  const input = ['300\tproj/src/a', '200\tproj/src/b', '600\tproj/src', '400\tproj/doc', '1000\tproj', ''];
+  const earlier = writeTemp('du', ['100\tproj/src/a', '300\tproj/src', '300\tproj/gone', '700\tproj', ''].join('\n'));
+  const svg = vozivDocument(['-svg', '-diff', earlier], input.join('\n'));
   await withPage(svg, async (page) => {
-    const d = await drawingOf(page);
-    const cell = (d.right - d.left) / d.columns;
-    const staticView = await blockBoxes(page);
-    // The static view as Chromium paints it, labels clipped to their cells.
-    const pixels = async () => PNG.sync.read(Buffer.from(await page.screenshot({type: 'png'}))).data;
-    const staticPixels = await pixels();
-    const restored = async () => {
-      assert.deepEqual(await blockBoxes(page), staticView);
-      assert.ok((await pixels()).equals(staticPixels), 'the static view is painted differently');
-    };
-
-    await t.test('hovering over a block shows its path, size and share', async () => {
-      await page.reload({waitUntil: 'load'});  // no tooltip has its path yet
-      const nodes = layout(sample, d.height, d.columns);
-      assert.ok(nodes.length > 20);
-      for (const n of nodes) {
-        const x = d.left + (n.depth + 0.5) * cell, y = d.top + (n.y + n.h / 2) * d.scale;
-        await page.mouse.move(x, y);
-        const tip = await page.evaluate((x, y) => {
-          const g = document.elementFromPoint(x, y).closest('#chart > g');
-          return g && g.matches(':hover') ? g.querySelector('title').textContent : null;
-        }, x, y);
-        const lines = (tip || '').split('\n');
-        assert.equal(lines[0], n.path);
-        assert.equal(lines[1], String(n.size));
-        if (n.parent) {
-          assert.ok(lines[2].startsWith(`${(100 * n.size / n.parent).toFixed(1)}% of its parent`),
-                    `${n.path}: ${lines[2]}`);
-        }
-      }
-    });
-
-    await t.test('a click zooms a block to the drawing height, Escape restores', async () => {
-      const level2 = 'proj/src/Level1/Level2';
-      let boxes = await clickBlock(page, staticView, level2);
-      const [, top, , bottom] = byPath(boxes, level2).box;
-      assert.ok(nearly(top, d.top) && nearly(bottom, d.bottom), `spans ${top}..${bottom}`);
-      // Its children keep their shares of it; its ancestors stay, full height.
-      const level3 = byPath(boxes, `${level2}/Level3`).box;
-      assert.ok(nearly(level3[3] - level3[1], (d.bottom - d.top) * 0.7), `Level3 ${level3}`);
-      for (const a of ['proj', 'proj/src', 'proj/src/Level1']) {
-        const box = byPath(boxes, a).box;
-        assert.ok(nearly(box[1], d.top) && nearly(box[3], d.bottom), `${a} ${box}`);
-      }
-      const deeper = boxes.filter((b) => b.shown && b.depth >= d.columns);
-      assert.ok(deeper.length >= 2, 'no deeper column came into view');
-      for (const b of boxes.filter((b) => b.shown)) {
-        assert.ok(b.box[2] <= d.right + 0.5, `${b.title} beyond the drawing`);
-        if (b.label) assert.ok(b.label[0] >= b.box[0] && b.label[2] <= b.box[2] + 0.5, `label ${b.text}`);
-        assert.ok(b.title.startsWith(level2) || level2.startsWith(b.title.split('\n')[0]),
-                  `${b.title.split('\n')[0]} outside the zoom`);
-      }
-      assert.match(byPath(boxes, level2).text, /^\u2068Level2\u2069 \(\d+\)$/);
-      assert.ok(deeper.some((b) => b.text), 'no label in the deeper columns');
-
-      await page.keyboard.press('Escape');
-      await restored();
-
-      // Clicked again, the block zoomed into zooms out to its parent.
-      boxes = await clickBlock(page, await clickBlock(page, staticView, level2), level2);
-      const level1 = byPath(boxes, 'proj/src/Level1').box;
-      assert.ok(nearly(level1[1], d.top) && nearly(level1[3], d.bottom), `Level1 ${level1}`);
-      // An ancestor in the breadcrumb zooms to itself; the root, out.
-      boxes = await clickBlock(page, boxes, 'proj/src');
-      const src = byPath(boxes, 'proj/src').box;
-      const docs = byPath(boxes, 'proj/docs');
-      assert.ok(nearly(src[1], d.top) && nearly(src[3], d.bottom) && !docs.shown, `src ${src}`);
-      await clickBlock(page, boxes, 'proj');
-      await restored();
-    });
-
-    await t.test('a gathered block zooms to the thin blocks in it', async () => {
-      // The pages lower than a point at the root view are gathered; those
-      // that fill a point once docs fills the drawing are kept, hidden.
-      const docs = sample.children.find((c) => c.name === 'docs');
-      const thin = docs.children.filter((c) => c.size / sample.size * d.height < 1);
-      const more = `proj/docs/${thin.length} more`;
-      const boxes = await clickBlock(page, staticView, more);
-      const span = byPath(boxes, more).box;
-      assert.ok(nearly(span[1], d.top) && nearly(span[3], d.bottom), `spans ${span}`);
-      const total = thin.reduce((s, c) => s + c.size, 0);
-      const first = byPath(boxes, `proj/docs/${thin[0].name}`);
-      assert.ok(first.shown && nearly(first.box[1], d.top) &&
-                nearly(first.box[3] - first.box[1], (d.bottom - d.top) * thin[0].size / total),
-                `${thin[0].name} ${first.box}`);
-      const allowed = ['proj', 'proj/docs', more, ...thin.map((c) => `proj/docs/${c.name}`)];
-      assert.deepEqual(boxes.filter((b) => b.shown).map((b) => b.title.split('\n')[0])
-                           .filter((p) => !allowed.includes(p)), []);
-      // Drawn over the gathered block, so its tooltip is the one shown.
-      const x = (first.box[0] + first.box[2]) / 2, y = (first.box[1] + first.box[3]) / 2;
-      const under = await page.evaluate((x, y) =>
-          document.elementFromPoint(x, y).closest('#chart > g').querySelector('title').textContent, x, y);
-      assert.equal(under.split('\n')[0], `proj/docs/${thin[0].name}`);
-      await clickBlock(page, boxes, 'proj');
-      await restored();
-      // The notes are lower than a point even with the root filling the
-      // drawing: their gathered block keeps none and offers no zoom.
-      const notes = byPath(staticView, 'proj/30 more');
-      const cursor = await page.evaluate((x, y) => getComputedStyle(
-          document.elementFromPoint(x, y).closest('#chart > g')).cursor, notes.box[0] + 2, notes.box[1] + 1);
-      assert.notEqual(cursor, 'pointer');
-      assert.match(notes.title, /\n30 entries too small to draw$/);
-      await clickBlock(page, staticView, 'proj/30 more');
-      await restored();
-    });
-
-    await t.test('a search highlights the matching names and tells their share', async () => {
-      for (const query of ['LEVEL', 'b', 'mod', 'zzz']) {
-        // The model: matches in the tree, a match inside another once.
-        let count = 0, total = 0;
-        (function walk(n, inMatch) {
-          const match = n.name.toLowerCase().includes(query.toLowerCase());
-          if (match) ++count;
-          if (match && !inMatch) total += n.size;
-          n.children.forEach((c) => walk(c, inMatch || match));
-        })(sample, false);
-        await page.keyboard.press('/');
-        await page.keyboard.type(query);
-        const seen = await page.evaluate(() => ({
-          said: document.querySelector('foreignObject').textContent,
-          lit: [...document.querySelectorAll('#chart > g')]
-                   .filter((g) => getComputedStyle(g.querySelector('rect')).fill === 'rgb(255, 215, 0)')
-                   .map((g) => g.querySelector('title').textContent.split('\n')[0]),
-          all: [...document.querySelectorAll('#chart > g:not(.m)')]
-                   .map((g) => g.querySelector('title').textContent.split('\n')[0]),
-        }));
-        const expected = seen.all.filter((p) => p.split('/').pop().toLowerCase().includes(query.toLowerCase()));
-        assert.deepEqual(seen.lit.sort(), expected.sort(), query);
-        assert.equal(expected.length, count, `${query}: every match is in the document`);
-        const m = /(\d+) match(?:es)?, ([\d.]+)% of the chart root/.exec(seen.said);
-        assert.ok(m, `${query}: ${seen.said}`);
-        assert.equal(+m[1], count, query);
-        assert.equal(m[2], (100 * total / sample.size).toFixed(1), query);
-        await page.keyboard.press('Escape');
-        assert.equal(await page.evaluate(() => document.querySelector('foreignObject').textContent), '');
-      }
-      await restored();
-    });
-  });
-  assert.deepEqual(complaints, [], 'console errors or warnings');
-});
-
-// du -h rounds sizes up: the children of a block can add up to more than
-// it, and a zoom must still draw nothing below the drawing.
-test('rounded-up sizes stay inside the drawing when zoomed', async () => {
-  const files = Array.from({length: 30}, (_, k) => `4.0K\tr/a/f${k}`);
-  const input = ['600K\tr/a/x', '380K\tr/a/y', ...files, '1.0M\tr/a', '9.0M\tr/b', '10M\tr', '']
-                    .join('\n');
-  await withPage(vozivDocument(['-svg'], input), async (page) => {
-    const d = await drawingOf(page);
-    const boxes = await clickBlock(page, await blockBoxes(page), 'r/a');
-    const shown = boxes.filter((b) => b.shown);
-    assert.ok(shown.some((b) => b.title.startsWith('r/a/f')), 'no thin file shown');
-    for (const b of shown) assert.ok(b.box[3] <= d.bottom + 0.5, `${b.title} ends at ${b.box[3]}`);
+    const seen = await page.evaluate(() => ({
+      scripts: document.getElementsByTagName('script').length,
+      role: document.documentElement.getAttribute('role'),
+      name: document.documentElement.getAttribute('aria-label'),
+    }));
+    assert.equal(seen.scripts, 0);
+    assert.equal(seen.role, 'img');
+    assert.match(seen.name, /^The number of disk blocks used at proj, and the change since .* \(.*\.du\)$/);
+    const titles = (await blockBoxes(page)).map((b) => b.title.split('\n'));
+    assert.deepEqual(titles.map((t) => t[0] + ' ' + t[1]),
+                     ['proj 1000, +300', 'proj/src 600, +300', 'proj/src/a 300, +200', 'proj/src/b 200, new',
+                      'proj/doc 400, new']);
+    assert.ok(titles[0].includes('2 entries in it'), titles[0].join('|'));
+    assert.ok(titles[1].includes('2 entries in it'), titles[1].join('|'));
+    assert.ok(titles[2].includes('change: +200, 66.7% of the whole change'), titles[2].join('|'));
+    assert.ok(titles[0].includes('gone since then: gone (300)'), titles[0].join('|'));
   });
   assert.deepEqual(complaints, [], 'console errors or warnings');
 });
@@ -555,10 +393,9 @@ test('names that look like markup stay text', async () => {
       elements: [...new Set([...document.querySelectorAll('*')].map((e) => `${e.namespaceURI} ${e.localName}`))],
       titles: [...document.querySelectorAll('#chart > g > title')].map((t) => t.textContent.split('\n')[0]),
     }));
-    assert.equal(seen.scripts, 1);
+    assert.equal(seen.scripts, 0);
     const svgNs = 'http://www.w3.org/2000/svg', xhtml = 'http://www.w3.org/1999/xhtml';
-    const allowed = ['svg', 'style', 'rect', 'defs', 'clipPath', 'g', 'title', 'text', 'script',
-                     'foreignObject'].map((n) => `${svgNs} ${n}`)
+    const allowed = ['svg', 'style', 'rect', 'defs', 'clipPath', 'g', 'title', 'text'].map((n) => `${svgNs} ${n}`)
                         .concat(['div', 'span', 'input'].map((n) => `${xhtml} ${n}`));
     assert.deepEqual(seen.elements.filter((e) => !allowed.includes(e)), []);
     for (const name of ['<script>alert(1)', ']]><script>alert(3)', 'a&amp;b', 'q"uo\'te', 'bad\\xff\\xfeutf8',
@@ -570,16 +407,14 @@ test('names that look like markup stay text', async () => {
 
 // A name's direction marks stay inside it: a right-to-left override, even
 // after a stray end of isolate, turns the name round but never its size.
-// Checked where it shows: the characters' places in Chromium, in the static
-// labels and in those the script makes for a zoom's narrow ancestors; and
+// Checked where it shows: the characters' places in Chromium's labels, and
 // the text of rsvg-convert's rendering, read back by Ghostscript.
 test('direction marks in a name never reorder its size', async () => {
   const input = ['200\tr/\u202esavings_of_the_year/c', '300\tr/\u202esavings_of_the_year',
                  '250\tr/\u2069\u202eloans', '1\tr/tiny', '1000\tr', ''].join('\n');
   const svg = vozivDocument(['-svg'], input);
-  // tiny, lower than a point, is gathered, and left out.
-  for (const line of ['1 entry too small to draw<', '\n1 entry in it too small to draw<'])
-    assert.ok(svg.includes(line), line);
+  // tiny, lower than a point, is left out: its parent says so.
+  assert.ok(svg.includes('\n3 entries in it, 1 too small to draw<'));
   const sizeAfterName = (page) => page.evaluate(() =>
     [...document.querySelectorAll('#chart > g > text')].flatMap((t) => {
       const text = t.textContent, open = text.lastIndexOf('(');
@@ -592,11 +427,6 @@ test('direction marks in a name never reorder its size', async () => {
   await withPage(svg, async (page) => {
     const seen = await sizeAfterName(page);
     assert.equal(seen.length, 2, JSON.stringify(seen));
-    const zoomed = await clickBlock(page, await blockBoxes(page), 'r/\u202esavings_of_the_year/c');
-    assert.ok(zoomed.some((b) => b.title.startsWith('r/\u202esavings_of_the_year/c') && b.shown));
-    seen.push(...await sizeAfterName(page));
-    assert.equal(seen.length, 3, JSON.stringify(seen));
-    assert.notEqual(seen[2].text, seen[0].text, 'the zoom made no label of its own');
     assert.deepEqual(seen.filter((l) => !l.inOrder), []);
   });
   const pdf = writeTemp('pdf', '');
@@ -608,7 +438,7 @@ test('direction marks in a name never reorder its size', async () => {
   assert.deepEqual(complaints, [], 'console errors or warnings');
 });
 
-test('every document parses as XML and renders without the script', () => {
+test('every document parses as XML and renders', () => {
   const corpus = path.join(here, '..', '..', 'fuzz', 'corpus', 'document');
   const inputs = fs.readdirSync(corpus).map((f) => fs.readFileSync(path.join(corpus, f)));
   inputs.push(Buffer.from(duText(sample)), Buffer.from(duText(home)),

@@ -102,6 +102,20 @@ TEST(Diff, ALaterColourWordKeepsTheComparison) {
     }
 }
 
+// What the page shows beyond today's names is encoded as it is: a gone
+// name and the earlier scan's file as written, where today's are ASCII.
+TEST(Diff, GoneNamesAndTheFileNameShowAsWritten) {
+    Scans scans;
+    const std::string old = scans.file("ancien_\u00e9t\u00e9.du", "30\t./caf\u00e9\n230\t.\n");
+    const ProgramResult run = runVoziv({"-diff", old}, today);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string text;
+    for (const TextSpan& span : extractText(run.out, {false, 595.275591, 841.889764}))
+        text += printable(span.text) + "\n";
+    for (const char* shown : {"Gone since then: caf\\u{e9} (30)", "/ancien_\\u{e9}t\\u{e9}.du)"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+}
+
 TEST(Diff, AScanComparedWithItselfIsOneFill) {
     Scans scans;
     const ProgramResult run = runVoziv({"-diff", scans.file("same.du", today)}, today);
@@ -138,9 +152,9 @@ TEST(Diff, SvgTooltipsGiveBothSizesAndWhatIsGone) {
     Scans scans;
     const ProgramResult run = runVoziv({"-svg", "-diff", scans.file("old.du", earlier)}, today);
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* tip : {"<title>a\n500, +300\n", "before: 200\nafter: 500\nchange: +300",
+    for (const char* tip : {"<title>./a\n500, +300\n", "before: 200\nafter: 500\nchange: +300",
                             "before: 300\nafter: 100\nchange: -200, -200.0% of the whole change",
-                            "<title>c\n20, new\n", "new since the earlier scan",
+                            "<title>./c\n20, new\n", "new since the earlier scan",
                             "gone since then: gone (30)</title>", ">Gone since then: gone (30)<"}) {
         EXPECT_NE(run.out.find(tip), std::string::npos) << tip;
     }

@@ -154,9 +154,8 @@ TEST_P(Producer, ChartsDuBlocksAtDuHeights) {
 INSTANTIATE_TEST_SUITE_P(Forms, Producer, ::testing::ValuesIn(producerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A compressed or a cut export is refused aloud, never charted blank: a
-// compressed one before the document begins, a cut one where the cut is
-// found, after the part already written.
+// A compressed or a cut export is refused aloud, never charted blank, and
+// leaves no document: the input is read whole before the chart is written.
 TEST(Producer, RefusesCompressedAndTruncatedExports) {
     requireTool("ncdu");
     requireTool("zstd");
@@ -183,9 +182,11 @@ TEST(Producer, RefusesCompressedAndTruncatedExports) {
 }
 
 // The tooltip of the block of this name in the SVG document.
+// The tooltip begins with the block's path.
 std::string tooltipOf(const std::string& svg, const std::string& name) {
-    const std::size_t at = svg.find("<title>" + name + "\n");
-    if (at == std::string::npos) return "";
+    const std::size_t end = svg.find("/" + name + "\n");
+    if (end == std::string::npos) return "";
+    const std::size_t at = svg.rfind("<title>", end);
     return svg.substr(at, svg.find("</title>", at) - at);
 }
 

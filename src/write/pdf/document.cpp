@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "chart/font_metrics.hpp"
-#include "chart/frame.hpp"
-#include "chart/output.hpp"
-#include "chart/utf8.hpp"
 #include "common/notice.hpp"
+#include "model/font_metrics.hpp"
+#include "model/frame.hpp"
+#include "model/utf8.hpp"
 #include "settings/settings.hpp"
+#include "write/output.hpp"
 #include "write/pdf/page.hpp"
 #include "write/pdf/pdf_number.hpp"
 
@@ -182,14 +182,18 @@ void putCrossReference(const Objects& objects) {
     putLine("%%EOF");
 }
 
-}  // namespace
+// The page's blocks and labels, as the PostScript page has them.
+ChartOptions pdfOptions() {
+    return {settings.minHeight, settings.fit, true, false};
+}
 
 // The second line's bytes above 0x7F tell file transfers that the
-// document is binary, as the format recommends.
-void writePdf() {
+// document is binary, as the format recommends. The whole document is
+// written once the input is read: nothing of it stands before.
+void writePdf(const Frame& chart) {
     Objects objects;
     objects.start = outputPosition();
-    Frame frame = chartFrame();
+    Frame frame = chart;
     const std::string_view face = pageFont();
     // Labels are fitted, and the em measured, in the face the page names.
     frame.font = &metricsFor(face);
@@ -197,10 +201,13 @@ void writePdf() {
     putLine("%PDF-1.4");
     putLine("%\xE2\xE3\xCF\xD3");
     putPageObjects(objects, face);
-    readChart(frame);
     putContent(objects, frame);
     putInfo(objects, frame);
     putCrossReference(objects);
 }
+
+}  // namespace
+
+const DocumentWriter pdfDocument{pdfOptions, nullptr, writePdf};
 
 }  // namespace voziv

@@ -3,10 +3,10 @@
 // labels, legend and title, in the standard fonts any viewer has.
 #pragma once
 
+#include "write/document.hpp"
+
 namespace voziv {
 
-// Writes the whole document for the settings, reading the input at the
-// point where the title needs its path.
-void writePdf();
+extern const DocumentWriter pdfDocument;
 
 }  // namespace voziv

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string_view>
 
-#include "chart/blocks.hpp"
-#include "chart/font_metrics.hpp"
-#include "chart/frame.hpp"
-#include "chart/legend.hpp"
-#include "chart/output.hpp"
-#include "chart/ps/ps_string.hpp"
+#include "model/blocks.hpp"
+#include "model/font_metrics.hpp"
+#include "model/frame.hpp"
+#include "model/legend.hpp"
 #include "settings/settings.hpp"
+#include "write/output.hpp"
 #include "write/pdf/pdf_number.hpp"
+#include "write/ps/ps_string.hpp"
 
 namespace voziv {
 

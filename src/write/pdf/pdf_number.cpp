@@ -1,6 +1,6 @@
 #include "write/pdf/pdf_number.hpp"
 
-#include "chart/output.hpp"
+#include "write/output.hpp"
 
 namespace voziv {
 

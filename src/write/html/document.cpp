@@ -1,0 +1,253 @@
+#include "write/html/document.hpp"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "model/blocks.hpp"
+#include "model/colour.hpp"
+#include "model/font_metrics.hpp"
+#include "model/frame.hpp"
+#include "model/labels.hpp"
+#include "model/legend.hpp"
+#include "settings/settings.hpp"
+#include "tree/comparison.hpp"
+#include "tree/node.hpp"
+#include "write/document.hpp"
+#include "write/html/data.hpp"
+#include "write/output.hpp"
+#include "write/svg/text.hpp"
+
+namespace voziv {
+
+// page.css, and layout.js with viewer.js, and the hashes that the page's
+// Content-Security-Policy allows them by.
+extern const std::string_view pageStyle;
+extern const std::string_view pageStyleHash;
+extern const std::string_view pageScript;
+extern const std::string_view pageScriptHash;
+
+namespace {
+
+std::string htmlText(std::string_view bytes) {
+    std::string shown;
+    appendDisplayText(shown, bytes);
+    std::string escaped;
+    appendXml(escaped, shown);
+    return escaped;
+}
+
+// Nothing runs or loads but the page's own script and style.
+void putHead(const Frame& frame) {
+    putLine("<!DOCTYPE html>");
+    putLine("<html lang=\"en\">");
+    putLine("<head>");
+    putLine("<meta charset=\"utf-8\">");
+    putLine("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    putBytes(
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+        "script-src '");
+    putBytes(pageScriptHash);
+    putBytes("'; style-src '");
+    putBytes(pageStyleHash);
+    putLine("'; base-uri 'none'; form-action 'none'\">");
+    putLine("<meta name=\"color-scheme\" content=\"light dark\">");
+    putBytes("<title>");
+    putBytes(htmlText(frame.title));
+    putLine("</title>");
+    putBytes("<style>");
+    putBytes(pageStyle);
+    putLine("</style>");
+    putLine("</head>");
+}
+
+std::string emText(double points) {
+    std::string text;
+    char number[widestFixed];
+    text.append(number, formatFixed(number, points / std::fabs(settings.fontsize), 2));
+    return text + "em";
+}
+
+void appendSwatch(std::string& out, const Legend& legend, const Fill& fill) {
+    char number[widestFixed];
+    const double line = std::fabs(settings.linewidth);
+    out += "<svg class=\"swatch\" aria-hidden=\"true\" width=\"" + emText(legend.swatchWidth) +
+           "\" height=\"" + emText(legend.swatchHeight) + "\" viewBox=\"0 0 ";
+    out.append(number, formatFixed(number, legend.swatchWidth, 2));
+    out += ' ';
+    out.append(number, formatFixed(number, legend.swatchHeight, 2));
+    out += "\"><rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" stroke-width=\"";
+    out.append(number, formatFixed(number, 2 * line, 2));  // half of it inside the box
+    out += "\" fill=\"";
+    appendColour(out, fill);
+    out += "\"/></svg>";
+}
+
+// The legend of the scheme, where it has one, as the page's text: the
+// first line names the scale, the swatches are a list, and what follows
+// it (the largest entries gone) a line of its own. The style lays it out.
+void putLegend(const Frame& frame) {
+    const Legend legend = chartLegend(frame);
+    if (legend.items.empty()) return;
+    std::string out = "<section id=\"legend\" aria-labelledby=\"legendTitle\">";
+    bool inList = false;
+    const char* id = " id=\"legendTitle\"";
+    for (const LegendItem& item : legend.items) {
+        if (item.swatch != inList) out += item.swatch ? "<ul>" : "</ul>";
+        inList = item.swatch;
+        out += item.swatch ? "<li>" : std::string("<p") + id + ">";
+        if (item.swatch) appendSwatch(out, legend, item.fill);
+        out += htmlText(item.text);
+        out += item.swatch ? "</li>" : "</p>";
+        if (!item.swatch) id = "";
+    }
+    if (inList) out += "</ul>";
+    out += "</section>";
+    putLine(out);
+}
+
+// The page's parts, filled by its script: the heading and the trail of the
+// view, the search, the chart, and the details of the block in hand.
+void putBody(const Frame& frame) {
+    putLine("<body>");
+    putLine("<header id=\"top\">");
+    putBytes("<div id=\"titles\"><h1 id=\"heading\">");
+    putBytes(htmlText(frame.title));
+    putBytes("</h1><p id=\"date\">");
+    putBytes(std::string_view(frame.date).substr(0, 24));
+    putLine("</p></div>");
+    putLine("<nav id=\"crumbs\" aria-label=\"Zoomed into\"><ol id=\"trail\"></ol></nav>");
+    putLine(
+        "<div id=\"find\" role=\"search\"><label for=\"query\">Search names</label> "
+        "<input id=\"query\" type=\"search\" placeholder=\"Search names ( / )\" "
+        "autocomplete=\"off\" spellcheck=\"false\" aria-controls=\"matches\"> "
+        "<output id=\"found\" for=\"query\"></output></div>");
+    putLine("<p id=\"note\" hidden></p>");
+    putLine("</header>");
+    putLine("<main id=\"main\">");
+    putLine("<div id=\"chart\" role=\"tree\" aria-describedby=\"about\"></div>");
+    putLine(
+        "<section id=\"matches\" aria-label=\"Matches\" hidden><ol id=\"matchList\"></ol>"
+        "</section>");
+    putLine("<p id=\"about\" class=\"unseen\"></p>");
+    putLine("<p id=\"live\" class=\"unseen\" aria-live=\"polite\"></p>");
+    putLine(
+        "<noscript><p>The chart is drawn by the page's own script: allow scripts to see "
+        "it.</p></noscript>");
+    putLine("</main>");
+    putLegend(frame);
+    putLine("<footer id=\"details\" aria-label=\"Details\"></footer>");
+}
+
+void putField(std::string& out, const char* name, double value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    char text[widestFixed];
+    out.append(text, formatFixed(text, value, 6));
+}
+
+void putTextField(std::string& out, const char* name, std::string_view text) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    appendJsonString(out, text);
+}
+
+// How the page spells a sum of its own: as the input's sizes are written.
+void putSizeForm(std::string& out) {
+    const SizeForm& form = usageTree.form;
+    constexpr const char* styles[] = {"counts", "binary", "decimal", "unit"};
+    out += ",\"form\":{\"style\":\"";
+    out += styles[static_cast<int>(form.style)];
+    out += "\"";
+    putField(out, "unit", static_cast<double>(form.unit));
+    putTextField(out, "suffix", form.suffix);
+    putTextField(out, "point", std::string_view(&form.decimalPoint, 1));
+    out += '}';
+}
+
+// What the details of a block need beyond the block: the chart root's
+// change, which each change is a share of, and what an incomplete
+// directory says.
+void putFactFigures(std::string& out) {
+    std::int64_t before = 0;
+    if (comparingScans() && earlierSizeOf(usageTree.root, before)) {
+        putField(out, "wholeChange",
+                 static_cast<double>(changeSince(before, usageTree.root->size)));
+    }
+    if (!usageTree.unreadable.empty()) {
+        putTextField(out, "incomplete", incompleteTooltip);
+        putTextField(out, "incompleteMark", incompleteMark);
+    }
+}
+
+// What the script needs beyond the tree: the chart's figures in points,
+// the font, the fills that are no node's, and what the budget left out.
+void putFigures(const Frame& frame, const PageTree& tree) {
+    std::string out = "{\"version\":1";
+    std::string path;
+    appendDisplayText(path, frame.path.empty() ? nodeName(usageTree.root) : frame.path);
+    putTextField(out, "path", path);
+    putField(out, "width", frame.area.width);
+    putField(out, "height", frame.area.height);
+    putField(out, "columns", settings.ncols);
+    putField(out, "fontsize", std::fabs(settings.fontsize));
+    putField(out, "capHeight", frame.font->capHeight);
+    putTextField(out, "fontFamily", frame.font->cssFamily);
+    putTextField(out, "fontWeight", frame.font->cssWeight);
+    putTextField(out, "fontStyle", frame.font->cssStyle);
+    putField(out, "min", frame.options.minHeight);
+    out += ",\"inBytes\":";
+    out += usageTree.inBytes ? "true" : "false";
+    putSizeForm(out);
+    std::string colour;
+    appendColour(colour, backgroundFill);
+    putTextField(out, "background", colour);
+    colour.clear();
+    appendColour(colour, gatheredFill);
+    putTextField(out, "gathered", colour);
+    putField(out, "nodes", static_cast<double>(tree.nodes));
+    putField(out, "leftOut", static_cast<double>(tree.leftOut));
+    putField(out, "leftOutShare", tree.leftOutShare);
+    putFactFigures(out);
+    out += '}';
+    putBytes("<script type=\"application/json\" id=\"figures\">");
+    putBytes(out);
+    putLine("</script>");
+}
+
+void putData(const Frame& frame, const PageTree& tree) {
+    putFigures(frame, tree);
+    putBytes("<script type=\"text/plain\" id=\"names\">");
+    putPageNames(tree);
+    putLine("</script>");
+    putBytes("<script type=\"text/plain\" id=\"sizes\">");
+    putPageSizes(tree);
+    putLine("</script>");
+    putBytes("<script type=\"application/json\" id=\"numbers\">");
+    putPageNumbers(frame, tree);
+    putLine("</script>");
+}
+
+ChartOptions htmlOptions() {
+    return {settings.minHeightGiven ? settings.minHeight : 1.0, settings.fit, false, false};
+}
+
+void finishHtml(const Frame& frame) {
+    const PageTree tree = planPageTree(frame);
+    putHead(frame);
+    putBody(frame);
+    putData(frame, tree);
+    putBytes("<script>");
+    putBytes(pageScript);
+    putLine("</script>");
+    putLine("</body>");
+    putLine("</html>");
+}
+
+}  // namespace
+
+const DocumentWriter htmlDocument{htmlOptions, nullptr, finishHtml};
+
+}  // namespace voziv
