@@ -15,6 +15,7 @@
 #include "tree/node.hpp"
 #include "write/document.hpp"
 #include "write/html/data.hpp"
+#include "write/html/series.hpp"
 #include "write/output.hpp"
 #include "write/svg/text.hpp"
 
@@ -249,6 +250,7 @@ void putData(const Frame& frame, const PageTree& tree) {
     putBytes("<script type=\"application/json\" id=\"numbers\">");
     putPageNumbers(frame, tree);
     putLine("</script>");
+    putSeriesData(tree);
 }
 
 ChartOptions htmlOptions() {
