@@ -12,6 +12,7 @@
 
 #include "common/failure.hpp"
 #include "read/input.hpp"
+#include "run.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
@@ -74,7 +75,7 @@ void checkDocumentNumbers() {
     // largest products of a count and a size.
     readFromMemory("9223372036854775807\t./a\n-9223372036854775808\t./b\n9223372036854775807\t.\n");
     resetOutput(-1, &document);
-    writeDocument(pageDocument);
+    runChart(pageDocument);
     flushOutput();
     releaseNodes();
     std::size_t start = 0;

@@ -25,6 +25,7 @@
 #include "common/failure.hpp"
 #include "read/input.hpp"
 #include "read/input_kind.hpp"
+#include "run.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
@@ -317,7 +318,7 @@ void checkRun(std::string_view input) {
     settings.format = OutputFormat::postscript;
     try {
         inputKindOf(in);  // as the program does before any output
-        writeDocument(pageDocument);
+        runChart(pageDocument);
         flushOutput();
         checkDocument(document);
     } catch (const Failure& failure) {
@@ -360,7 +361,7 @@ void checkSvgRun(std::string_view input) {
     settings.format = OutputFormat::svg;
     try {
         inputKindOf(in);
-        writeDocument(svgDocument);
+        runChart(svgDocument);
         flushOutput();
         xmlDoc* parsed = xmlReadMemory(
             document.data(), static_cast<int>(document.size()), nullptr, "UTF-8",
