@@ -69,6 +69,9 @@ void checkDocumentNumbers() {
     // The font name is written as it stands and may be any word at all, so
     // it is set aside for the scan.
     settings.fontname = "Times-Roman";
+    // An earlier scan to compare with would be a file of the fuzzer's
+    // making; the numbers are today's alone.
+    settings.diffFile.clear();
     std::string document;
     releaseNodes();
     // Counts at both ends of their range: the records' heights are the

@@ -317,7 +317,6 @@ void checkRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::postscript;
     try {
-        inputKindOf(in);  // as the program does before any output
         runChart(pageDocument);
         flushOutput();
         checkDocument(document);
@@ -360,7 +359,6 @@ void checkSvgRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::svg;
     try {
-        inputKindOf(in);
         runChart(svgDocument);
         flushOutput();
         xmlDoc* parsed = xmlReadMemory(
@@ -436,8 +434,7 @@ void checkPdfRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::pdf;
     try {
-        inputKindOf(in);
-        writePdf();
+        runChart(pdfDocument);
         flushOutput();
         checkPdf(document);
     } catch (const Failure& failure) {
