@@ -12,6 +12,7 @@
 
 #include "common/failure.hpp"
 #include "read/input.hpp"
+#include "run.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
@@ -68,13 +69,16 @@ void checkDocumentNumbers() {
     // The font name is written as it stands and may be any word at all, so
     // it is set aside for the scan.
     settings.fontname = "Times-Roman";
+    // An earlier scan to compare with would be a file of the fuzzer's
+    // making; the numbers are today's alone.
+    settings.diffFiles.clear();
     std::string document;
     releaseNodes();
     // Counts at both ends of their range: the records' heights are the
     // largest products of a count and a size.
     readFromMemory("9223372036854775807\t./a\n-9223372036854775808\t./b\n9223372036854775807\t.\n");
     resetOutput(-1, &document);
-    writeDocument(pageDocument);
+    runChart(pageDocument);
     flushOutput();
     releaseNodes();
     std::size_t start = 0;

@@ -25,6 +25,7 @@
 #include "common/failure.hpp"
 #include "read/input.hpp"
 #include "read/input_kind.hpp"
+#include "run.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
@@ -316,8 +317,7 @@ void checkRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::postscript;
     try {
-        inputKindOf(in);  // as the program does before any output
-        writeDocument(pageDocument);
+        runChart(pageDocument);
         flushOutput();
         checkDocument(document);
     } catch (const Failure& failure) {
@@ -359,8 +359,7 @@ void checkSvgRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::svg;
     try {
-        inputKindOf(in);
-        writeDocument(svgDocument);
+        runChart(svgDocument);
         flushOutput();
         xmlDoc* parsed = xmlReadMemory(
             document.data(), static_cast<int>(document.size()), nullptr, "UTF-8",
@@ -435,8 +434,7 @@ void checkPdfRun(std::string_view input) {
     resetOutput(-1, &document);
     settings.format = OutputFormat::pdf;
     try {
-        inputKindOf(in);
-        writePdf();
+        runChart(pdfDocument);
         flushOutput();
         checkPdf(document);
     } catch (const Failure& failure) {

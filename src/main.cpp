@@ -12,11 +12,9 @@
 #include <string_view>
 
 #include "common/failure.hpp"
-#include "read/earlier_scan.hpp"
-#include "read/input_kind.hpp"
+#include "run.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
-#include "write/document.hpp"
 #include "write/html/document.hpp"
 #include "write/output.hpp"
 #include "write/pdf/document.hpp"
@@ -59,14 +57,8 @@ void run(int argc, char** argv) {
     if (request == Request::help) printText(usageText);
     if (request == Request::version) putLine(versionText);
     if (request == Request::chart) {
-        // An earlier scan that cannot be read is an argument error: found
-        // before anything is written.
-        if (comparingScans()) readEarlierScans(settings.diffFiles);
         hintAtTerminal();
-        // A compressed or binary export is refused before the document
-        // begins: such a run leaves nothing on standard output.
-        inputKindOf(in);
-        writeDocument(writerFor(settings.format));
+        runChart(writerFor(settings.format));
     }
     flushOutput();
 }

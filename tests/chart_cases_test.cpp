@@ -11,6 +11,7 @@
 #include "drawn_blocks.hpp"
 #include "in_process.hpp"
 #include "read/input.hpp"
+#include "run.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
@@ -61,7 +62,7 @@ std::string chartFor(const std::vector<std::string>& args, const std::string& in
     releaseNodes();
     readFromMemory(input);
     resetOutput(-1, &document);
-    writeDocument(settings.format == OutputFormat::svg ? svgDocument : pageDocument);
+    runChart(settings.format == OutputFormat::svg ? svgDocument : pageDocument);
     flushOutput();
     return document;
 }

@@ -9,6 +9,7 @@
 #include "in_process.hpp"
 #include "model/frame.hpp"
 #include "read/input.hpp"
+#include "run.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
 #include "write/output.hpp"
@@ -106,7 +107,7 @@ TEST(Frame, TitleSaysWhatTheCountsAre) {
         releaseNodes();
         readFromMemory(c.input);
         resetOutput(-1, &svg);
-        writeDocument(svgDocument);
+        runChart(svgDocument);
         flushOutput();
         // The SVG isolates the path, so that its direction marks stay in it.
         std::string title = c.title;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "read/input.hpp"
+#include "run.hpp"
 #include "settings/command_line.hpp"
 #include "tree/node.hpp"
 #include "write/output.hpp"
@@ -24,7 +25,7 @@ std::string documentFor(std::string_view input) {
     releaseNodes();
     readFromMemory(input);
     resetOutput(-1, &document);
-    writeDocument(pageDocument);
+    runChart(pageDocument);
     flushOutput();
     return document;
 }

@@ -1,9 +1,10 @@
 #include "model/frame.hpp"
 
+#include <utility>
+
 #include "common/notice.hpp"
 #include "model/font_metrics.hpp"
 #include "model/legend.hpp"
-#include "read/du_reader.hpp"
 #include "settings/settings.hpp"
 #include "tree/comparison.hpp"
 #include "tree/node.hpp"
@@ -87,8 +88,8 @@ std::time_t scanDate() {
 
 }  // namespace
 
-void readChart(Frame& frame) {
-    frame.path = readDuOutput();
+void titleFrame(Frame& frame, std::string path) {
+    frame.path = std::move(path);
     frame.title = titleSentence(frame.path);
     if (comparingScans()) compareWithEarlierScan(frame);
     frame.date = dateText(scanDate());

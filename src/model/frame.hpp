@@ -55,10 +55,10 @@ struct Frame {
 // input is read: no title and no date yet.
 Frame chartFrame(const ChartOptions& options);
 
-// Reads all of the input into the usage tree, and gives the frame the
-// title it names and the date of the scan: an export's own, or the time
-// the input ended.
-void readChart(Frame& frame);
+// Once the input is read: the frame's title for the path of the chart
+// root, with -diff's comparison, and the date of the scan (an export's own,
+// or the time the input ended).
+void titleFrame(Frame& frame, std::string path);
 
 // The sentence above the drawing: what the counts are, and the path of the
 // chart root. Counts that voziv knows to be bytes are not disk blocks.

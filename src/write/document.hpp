@@ -13,10 +13,4 @@ struct DocumentWriter {
     void (*finish)(const Frame&);  // the chart
 };
 
-// The run of one chart: its frame, what the writer writes before the input,
-// the input and any earlier scan read whole, and the chart written. A
-// refused input leaves nothing written, except that a path too long keeps
-// what came before it (the page's frame), as memory running out does.
-void writeDocument(const DocumentWriter& writer);
-
 }  // namespace voziv
