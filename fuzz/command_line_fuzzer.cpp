@@ -71,7 +71,7 @@ void checkDocumentNumbers() {
     settings.fontname = "Times-Roman";
     // An earlier scan to compare with would be a file of the fuzzer's
     // making; the numbers are today's alone.
-    settings.diffFile.clear();
+    settings.diffFiles.clear();
     std::string document;
     releaseNodes();
     // Counts at both ends of their range: the records' heights are the

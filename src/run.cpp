@@ -13,7 +13,7 @@ namespace voziv {
 void runChart(const DocumentWriter& writer) {
     // An earlier scan that cannot be read is found before anything is
     // written, and so is a compressed or binary export.
-    if (comparingScans()) readEarlierScan(settings.diffFile);
+    if (comparingScans()) readEarlierScans(settings.diffFiles);
     ChartOptions options = writer.options();
     options.mayMarkIncomplete = inputKindOf(in) == InputKind::jsonExport;
     Frame frame = chartFrame(options);

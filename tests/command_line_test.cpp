@@ -21,7 +21,7 @@ bool sameSettings(const Settings& a, const Settings& b) {
            a.margin == b.margin && a.fontname == b.fontname && a.fontsize == b.fontsize &&
            a.linewidth == b.linewidth && a.ncols == b.ncols && a.colorStep == b.colorStep &&
            a.order == b.order && a.format == b.format && a.colours == b.colours &&
-           a.diffFile == b.diffFile && a.minHeight == b.minHeight &&
+           a.diffFiles == b.diffFiles && a.minHeight == b.minHeight &&
            a.minHeightGiven == b.minHeightGiven && a.unit == b.unit;
 }
 
@@ -51,19 +51,21 @@ TEST(CommandLine, OptionsSetTheirFieldsAndTheLastWordWins) {
          [](Settings& s) { s.colorStep = 4096, s.colours = ColourScheme::siblingHues; }},
         {{"-color", "-branch"}, [](Settings& s) { s.colours = ColourScheme::branch; }},
         {{"-diff", "old.du", "-age"},
-         [](Settings& s) { s.colours = ColourScheme::age, s.diffFile = "old.du"; }},
+         [](Settings& s) { s.colours = ColourScheme::age, s.diffFiles = {"old.du"}; }},
         {{"-branch", "-diff", "-bw"},
-         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "-bw"; }},
-        {{"-diff", "old.du", "-bw"}, [](Settings& s) { s.diffFile = "old.du"; }},
+         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFiles = {"-bw"}; }},
+        {{"-diff", "old.du", "-bw"}, [](Settings& s) { s.diffFiles = {"old.du"}; }},
         // A later colour word takes the fills; the comparison stays.
         {{"-diff", "old.du", "-color"},
          [](Settings& s) {
-             s.colorStep = 4096, s.colours = ColourScheme::siblingHues, s.diffFile = "old.du";
+             s.colorStep = 4096, s.colours = ColourScheme::siblingHues, s.diffFiles = {"old.du"};
          }},
         {{"-color", "-diff", "old.du"},
-         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "old.du"; }},
+         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFiles = {"old.du"}; }},
         {{"-diff", "a.du", "-diff", "b.du"},
-         [](Settings& s) { s.colours = ColourScheme::diff, s.diffFile = "b.du"; }},
+         [](Settings& s) {
+             s.colours = ColourScheme::diff, s.diffFiles = {"a.du", "b.du"};
+         }},
         {{"-age", "-ncolor", "3"},
          [](Settings& s) { s.colorStep = 10922, s.colours = ColourScheme::siblingHues; }},
         {{"-color", "-bw"}, [](Settings&) {}},

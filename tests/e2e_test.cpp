@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -252,6 +253,40 @@ TEST(Binary, DiffComparesEveryFormOfOneTreeAsUnchanged) {
     for (const InputCase& c : refused) {
         writeFile(dir / "old", c.input);
         const ProgramResult r = runVoziv({"-diff", (dir / "old").string()}, k);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace voziv::testing
+
+namespace voziv::testing {
+namespace {
+
+// -diff given again, or a directory of scans: a file in it that is no
+// scan, or a scan of another tree, is refused by its name with no
+// document; a directory of one scan is that scan's -diff.
+TEST(Binary, DiffSeriesRefusesByNameAndLeavesNoDocument) {
+    TempDir dir;
+    const std::string scans = (dir / "scans").string();
+    std::filesystem::create_directory(scans);
+    writeFile(dir / "scans" / "monday", "5\t/srv/a\n9\t/srv\n");
+    const std::string today = "7\t/srv/a\n11\t/srv\n";
+    const ProgramResult one = runVoziv({"-diff", scans}, today);
+    EXPECT_EQ(one.out, runVoziv({"-diff", scans + "/monday"}, today).out);
+    writeFile(dir / "scans" / "notes.txt", "Scans of /srv, one a night.\nKeep a month.\n");
+    writeFile(dir / "elsewhere", "5\t/var\n");
+    const InputCase refused[] = {
+        {"not a scan", scans, 65, "-diff " + scans + "/notes.txt: not du output: line 1"},
+        {"another tree", dir / "elsewhere", 65,
+         "-diff " + (dir / "elsewhere").string() + " is a scan of another tree (./var) than"},
+        {"no file", dir / "missing", 1, "-diff " + (dir / "missing").string() + ": No such file"},
+    };
+    for (const InputCase& c : refused) {
+        const ProgramResult r =
+            runVoziv({"-html", "-diff", scans + "/monday", "-diff", c.input}, today);
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.name;

@@ -8,6 +8,7 @@
 #include "settings/settings.hpp"
 #include "tree/comparison.hpp"
 #include "tree/node.hpp"
+#include "tree/series.hpp"
 
 namespace voziv {
 
@@ -72,7 +73,9 @@ void compareWithEarlierScan(Frame& frame) {
     matchEarlierScan(frame.path);
     std::string since = dateText(earlierScan.when);
     if (!since.empty()) since.pop_back();  // the line end
-    frame.title += ", and the change since " + since + " (" + earlierScan.file + ")";
+    const std::string over =
+        inSeries() ? " over " + std::to_string(series.scans.size()) + " scans" : std::string();
+    frame.title += ", and the change" + over + " since " + since + " (" + earlierScan.file + ")";
 }
 
 // The chart tells when the tree was measured: an export says when its scan

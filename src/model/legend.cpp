@@ -1,6 +1,8 @@
 #include "model/legend.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "model/font_metrics.hpp"
 #include "model/frame.hpp"
@@ -8,6 +10,7 @@
 #include "settings/settings.hpp"
 #include "tree/comparison.hpp"
 #include "tree/node.hpp"
+#include "tree/series.hpp"
 
 namespace voziv {
 
@@ -16,15 +19,21 @@ namespace {
 // Proportions of the font size.
 constexpr double rowSpacing = 1.4, bandGap = 0.6, itemGap = 1.2;
 constexpr double swatchWide = 1.6, swatchTall = 0.8, swatchBelow = 0.1, swatchToText = 0.4;
+constexpr double lineWide = 3;
+
+// How many of a series' fastest growers the legend may name.
+constexpr std::size_t growersListed = 5;
 
 double fontSize() {
     return std::fabs(settings.fontsize);
 }
 
 const char* heading() {
-    return settings.colours == ColourScheme::diff
-               ? "Change since the earlier scan, as a share of the whole:"
-               : "Newest modification at or below each directory:";
+    if (settings.colours != ColourScheme::diff) {
+        return "Newest modification at or below each directory:";
+    }
+    return inSeries() ? "Change since the first scan, as a share of the whole:"
+                      : "Change since the earlier scan, as a share of the whole:";
 }
 
 // Puts the items into rows as wide as the drawing, the next row where one
@@ -86,6 +95,55 @@ void addGone(Legend& legend, const FontMetrics& font, double width) {
     legend.items.push_back({false, white, text, 0, nextRow(legend)});
 }
 
+// A directory's sizes over the series as a line lineWidth wide and the
+// swatch's height high at its largest; a scan that lacks it is zero.
+std::vector<LinePoint> seriesLine(const Legend& legend, std::span<const std::int64_t> sizes) {
+    std::int64_t largest = 0;
+    for (const std::int64_t size : sizes)
+        largest = std::max(largest, size);
+    std::vector<LinePoint> line;
+    const double step =
+        legend.lineWidth / static_cast<double>(std::max<std::size_t>(sizes.size() - 1, 1));
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        const double share = sizes[s] <= 0 || largest == 0
+                                 ? 0
+                                 : static_cast<double>(sizes[s]) / static_cast<double>(largest);
+        line.push_back({step * static_cast<double>(s), share * legend.swatchHeight});
+    }
+    return line;
+}
+
+// "path (size, +change)", or "(size, new)" where the first scan lacked it.
+std::string growerText(const Grower& grower) {
+    std::string text = pathInSeries(grower.node);
+    if (text.empty()) text = nodeName(grower.node);
+    text += " (" + sizeText(grower.growth.after);
+    if (grower.growth.presence == Presence::added) return text + ", new)";
+    return text + ", +" + sizeText(grower.growth.change) + ")";
+}
+
+// A series: the directories that grew most from its first scan to today's,
+// each with its sizes over the series as a small line, on a row of their
+// own, as many as fit it.
+void addGrowers(Legend& legend, const FontMetrics& font, double width) {
+    const double size = fontSize();
+    const double baseline = nextRow(legend);
+    std::vector<Grower> growers = fastestGrowers(Stretch::whole, Measure::size, growersListed);
+    std::erase_if(growers, [](const Grower& g) { return g.growth.change <= 0; });
+    std::string heading = growers.empty() ? "Nothing grew over the series." : "Grew most:";
+    legend.items.push_back({false, white, heading, 0, baseline});
+    double x = (textUnits(font, heading) / 1000 + itemGap) * size;
+    for (const Grower& grower : growers) {
+        LegendItem item{false, white,    growerText(grower),
+                        x,     baseline, seriesLine(legend, sizesOverSeries(grower.node))};
+        const double wide =
+            legend.lineWidth + legend.textGap + textUnits(font, item.text) * size / 1000;
+        if (x + wide > width) break;
+        legend.items.push_back(std::move(item));
+        x += wide + itemGap * size;
+    }
+}
+
 bool hasLegend() {
     return !schemeScale().empty() || comparingScans();
 }
@@ -97,9 +155,11 @@ void addScale(Legend& legend, const Frame& frame) {
     legend.swatchHeight = swatchTall * size;
     legend.swatchDrop = swatchBelow * size;
     legend.textGap = swatchToText * size;
+    legend.lineWidth = lineWide * size;
     legend.items = scaleItems();
     layOut(legend.items, *frame.font, frame.area.width);
     if (comparingScans()) addGone(legend, *frame.font, frame.area.width);
+    if (inSeries()) addGrowers(legend, *frame.font, frame.area.width);
 }
 
 // The note on the mark of incomplete directories, on a row of its own.
@@ -115,6 +175,7 @@ double legendBand(double drawingWidth, const ChartOptions& options) {
         std::vector<LegendItem> items = scaleItems();
         rows += layOut(items, metricsFor(settings.fontname), drawingWidth);
         if (comparingScans()) ++rows;
+        if (inSeries()) ++rows;
     }
     return rows == 0 ? 0 : (bandGap + rowSpacing * rows) * fontSize();
 }

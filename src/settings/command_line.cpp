@@ -55,6 +55,7 @@ const char* const usageText[] = {
     "  -apparent   ... chart an export's apparent sizes, not its disk usage",
     "  -files      ... draw an export's files as blocks of their own",
     "  -diff file  ... colour the change since the earlier du output in file",
+    "                  (again, or a directory of scans: the change over the series)",
     "  -age        ... colour by the newest modification time (du --time)",
     "  -branch     ... colour each branch of the chart root in a hue of its own",
     nullptr,
@@ -91,13 +92,14 @@ void setHueCount(const char* const* values) {
 }
 
 // -diff is a colour word and more: the comparison stays when a later
-// colour word replaces its fills. No file name is no comparison, so an
+// colour word replaces its fills. Each -diff adds a scan, or a directory
+// of them, to the series compared. No file name is no comparison, so an
 // empty one fails as opening it would.
 void setDiffFile(const char* const* values) {
     if (*values[0] == '\0')
         fail(std::string("-diff : ") + std::strerror(ENOENT) + "\n", exitBadArgument);
     setColours(ColourScheme::diff, 0);
-    settings.diffFile = values[0];
+    settings.diffFiles.emplace_back(values[0]);
 }
 
 [[noreturn]] void failInvalidNumber(const char* text) {

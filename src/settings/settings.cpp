@@ -16,7 +16,7 @@ void installDefaults() {
     settings.colorStep = 0;
     settings.order = SiblingOrder::bySize;
     settings.colours = ColourScheme::white;
-    settings.diffFile.clear();
+    settings.diffFiles.clear();
     settings.format = OutputFormat::postscript;
     settings.minHeight = 0;
     settings.minHeightGiven = false;

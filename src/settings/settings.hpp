@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace voziv {
 
@@ -21,7 +22,7 @@ enum class SiblingOrder { bySize, byName };
 enum class ColourScheme {
     white,        // every block white
     siblingHues,  // the siblings of a list colorStep apart on the colour circle
-    diff,         // the change since the scan in diffFile
+    diff,         // the change since the scans in diffFiles
     age,          // the newest modification time below each directory
     branch,       // a hue for each child of the chart root, tints of it below
 };
@@ -38,7 +39,9 @@ struct Settings {
     std::int32_t colorStep;  // hue step between siblings in 1/32768 of the circle; 0 = white
     SiblingOrder order;
     ColourScheme colours;
-    std::string diffFile;  // the earlier scan that -diff compares with; empty: none
+    // The earlier scans that -diff compares with, files or directories of
+    // them, as given; empty: none.
+    std::vector<std::string> diffFiles;
     // Beyond the plain chart:
     OutputFormat format;
     double minHeight;     // blocks lower than this are gathered; 0: every block is drawn
@@ -56,7 +59,7 @@ extern Settings settings;
 // -diff was given: labels, legend and details tell the change since the
 // earlier scan, whichever colour word chose the fills.
 inline bool comparingScans() {
-    return !settings.diffFile.empty();
+    return !settings.diffFiles.empty();
 }
 
 struct PaperSize {

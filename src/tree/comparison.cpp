@@ -12,6 +12,7 @@
 #include "common/failure.hpp"
 #include "common/notice.hpp"
 #include "common/saturate.hpp"
+#include "tree/series.hpp"
 
 namespace voziv {
 
@@ -30,15 +31,10 @@ struct Match {
     std::vector<std::int64_t> sizes;
     std::unordered_map<const Node*, GoneList> gone;  // by today's directory
     GoneList largest{};
-    std::int64_t todayUnit = 1, earlierUnit = 1;  // bytes per number of each scan
+    ScanNumbers today, earlier;  // what each scan's numbers are
 };
 
 Match match;
-
-// Whole units, rounded up as du rounds.
-std::int64_t ceilDiv(std::int64_t bytes, std::int64_t unit) {
-    return bytes > 0 ? bytes / unit + (bytes % unit != 0) : bytes / unit;
-}
 
 // Puts entry into the list if it is among its largest.
 void keepLargest(GoneList& list, const Node* entry) {
@@ -95,7 +91,7 @@ void pairChildren(Node* today, const Node* earlier, Scratch& scratch,
         if (t != scratch.today.end() && !nameBefore(e, *t)) {
             pairs.emplace_back(*t++, e);
         } else {
-            e->size = ceilDiv(saturatingMul(e->size, match.earlierUnit), match.todayUnit);
+            e->size = inOtherNumbers(e->size, match.earlier, match.today);
             noteGone(today, e);
         }
     }
@@ -146,35 +142,19 @@ std::pair<Node*, Node*> meetingPoint(const std::string& todayPath) {
 
 // A size in bytes as precisely as a scan knows it: as du -h or --si
 // writes it, or in whole units of the scan's numbers (or of its -B unit).
-std::string asKnownBy(std::int64_t bytes, const UsageTree& scan, std::int64_t unit) {
+std::string asKnownBy(std::int64_t bytes, const ScanNumbers& scan) {
     char text[widestSizeText];
     if (scan.rounded) return std::string(text, formatDuSize(text, bytes, scan.form));
-    if (scan.form.style == SizeStyle::unit) unit = scan.form.unit;
+    const std::int64_t unit = scan.form.style == SizeStyle::unit ? scan.form.unit : scan.unit;
     return std::string(text, std::to_chars(text, text + sizeof text, ceilDiv(bytes, unit)).ptr);
-}
-
-// The earlier size in today's numbers: today's where either scan writes
-// the two alike, for a difference finer than a scan tells is no change.
-std::int64_t inTodaysNumbers(std::int64_t today, std::int64_t earlier) {
-    const bool exact = !earlierScan.tree.rounded && !usageTree.rounded;
-    if (match.todayUnit == match.earlierUnit && (exact || today == earlier)) return earlier;
-    const std::int64_t t = saturatingMul(today, match.todayUnit);
-    const std::int64_t e = saturatingMul(earlier, match.earlierUnit);
-    if (asKnownBy(t, usageTree, match.todayUnit) == asKnownBy(e, usageTree, match.todayUnit) ||
-        asKnownBy(t, earlierScan.tree, match.earlierUnit) ==
-            asKnownBy(e, earlierScan.tree, match.earlierUnit)) {
-        return today;
-    }
-    return ceilDiv(e, match.todayUnit);
 }
 
 // Plain counts say no unit: where the other scan's are bytes, they are
 // taken as du's default, KiB, and the user is told so.
 void settleUnits() {
-    constexpr std::int64_t kibibyte = 1024;
-    match.todayUnit = usageTree.inBytes ? 1 : kibibyte;
-    match.earlierUnit = earlierScan.tree.inBytes ? 1 : kibibyte;
-    if (match.todayUnit == match.earlierUnit) return;
+    match.today = numbersOf(usageTree);
+    match.earlier = numbersOf(earlierScan.tree);
+    if (match.today.unit == match.earlier.unit) return;
     const std::string which =
         usageTree.inBytes ? earlierScan.file + "'s" : std::string("today's input's");
     notice("voziv: -diff: " + which + " plain counts are taken as KiB, as du -k writes them\n");
@@ -182,8 +162,36 @@ void settleUnits() {
 
 }  // namespace
 
+namespace {
+
+// A series is charted as the change over all of it: since its oldest scan,
+// whose sizes and gone directories stand for the earlier scan's.
+void matchSeries(const std::string& todayPath) {
+    matchTodayIntoSeries(todayPath);
+    const SeriesScan& oldest = series.scans.front();
+    earlierScan.file = oldest.file;
+    earlierScan.path = oldest.path;
+    earlierScan.when = oldest.when;
+    match.sizes.resize(series.nodes.size(), absentSize);
+    for (std::uint32_t entry = 1; entry < series.nodes.size(); ++entry) {
+        Node* node = series.nodes[entry];
+        const std::span<const std::int64_t> sizes = sizesOverSeries(node);
+        match.sizes[entry] = sizes.front();
+        const std::uint32_t parent = series.parents[entry];
+        const bool parentToday =
+            parent != 0 && sizesOverSeries(series.nodes[parent]).back() != absentSize;
+        if (sizes.front() != absentSize && sizes.back() == absentSize && parentToday) {
+            node->size = sizes.front();
+            noteGone(series.nodes[parent], node);
+        }
+    }
+}
+
+}  // namespace
+
 void matchEarlierScan(const std::string& todayPath) {
     match = Match{};
+    if (inSeries()) return matchSeries(todayPath);
     match.sizes.push_back(0);
     auto [today, earlier] = meetingPoint(todayPath);
     if (today == nullptr || earlier == nullptr) {
@@ -197,7 +205,7 @@ void matchEarlierScan(const std::string& todayPath) {
     while (!pairs.empty()) {
         auto [t, e] = pairs.back();
         pairs.pop_back();
-        noteSize(t, inTodaysNumbers(t->size, e->size));
+        noteSize(t, inTodaysNumbers(t->size, e->size, match.today, match.earlier));
         if (e->child != nullptr) pairChildren(t, e, scratch, pairs);
     }
 }
@@ -205,7 +213,33 @@ void matchEarlierScan(const std::string& todayPath) {
 bool earlierSizeOf(const Node* node, std::int64_t& size) {
     if (node->side == 0 || node->side >= match.sizes.size()) return false;
     size = match.sizes[node->side];
-    return true;
+    return size != absentSize;  // a series' oldest scan lacks it
+}
+
+std::int64_t ceilDiv(std::int64_t bytes, std::int64_t unit) {
+    return bytes > 0 ? bytes / unit + (bytes % unit != 0) : bytes / unit;
+}
+
+ScanNumbers numbersOf(const UsageTree& scan) {
+    constexpr std::int64_t kibibyte = 1024;
+    return {scan.inBytes ? 1 : kibibyte, scan.rounded, scan.form};
+}
+
+std::int64_t inOtherNumbers(std::int64_t size, const ScanNumbers& from, const ScanNumbers& to) {
+    return ceilDiv(saturatingMul(size, from.unit), to.unit);
+}
+
+std::int64_t inTodaysNumbers(std::int64_t today, std::int64_t earlier, const ScanNumbers& todays,
+                             const ScanNumbers& earliers) {
+    const bool exact = !earliers.rounded && !todays.rounded;
+    if (todays.unit == earliers.unit && (exact || today == earlier)) return earlier;
+    const std::int64_t t = saturatingMul(today, todays.unit);
+    const std::int64_t e = saturatingMul(earlier, earliers.unit);
+    if (asKnownBy(t, todays) == asKnownBy(e, todays) ||
+        asKnownBy(t, earliers) == asKnownBy(e, earliers)) {
+        return today;
+    }
+    return ceilDiv(e, todays.unit);
 }
 
 std::int64_t changeSince(std::int64_t before, std::int64_t after) {

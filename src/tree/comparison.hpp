@@ -37,6 +37,28 @@ void matchEarlierScan(const std::string& todayPath);
 // is new since then.
 bool earlierSizeOf(const Node* node, std::int64_t& size);
 
+// What a scan's numbers are: bytes per number (1 where they are bytes;
+// plain counts are taken as KiB, as du -k writes them), and how finely the
+// scan tells a size.
+struct ScanNumbers {
+    std::int64_t unit = 1;
+    bool rounded = false;  // to two or three digits, as du -h and --si write them
+    SizeForm form;
+};
+
+ScanNumbers numbersOf(const UsageTree& scan);
+
+// Whole units, rounded up as du rounds.
+std::int64_t ceilDiv(std::int64_t bytes, std::int64_t unit);
+
+// A size in one scan's numbers in another's.
+std::int64_t inOtherNumbers(std::int64_t size, const ScanNumbers& from, const ScanNumbers& to);
+
+// An earlier size in today's numbers: today's where either scan writes
+// the two alike, for a difference finer than a scan tells is no change.
+std::int64_t inTodaysNumbers(std::int64_t today, std::int64_t earlier, const ScanNumbers& todays,
+                             const ScanNumbers& earliers);
+
 // after less before, stopped at the 64-bit limits rather than wrapping round.
 std::int64_t changeSince(std::int64_t before, std::int64_t after);
 

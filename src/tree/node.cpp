@@ -11,10 +11,9 @@ UsageTree usageTree;
 
 namespace {
 
-// Nodes come from large chunks, taken one after another and never given
-// back one by one: one allocation per node as far as the tree is
-// concerned, but no malloc per node. Each chunk begins with a link to the
-// chunk before it, so that releaseNodes can find them all.
+// Nodes are never given back one by one: one allocation per node as far
+// as the tree is concerned, but no malloc per node. Each chunk begins with
+// a link to the chunk before it, so that an arena's release finds them all.
 struct Chunk {
     Chunk* previous;
 };
@@ -22,18 +21,13 @@ struct Chunk {
 constexpr std::size_t chunkSize = std::size_t{1} << 20;
 constexpr std::size_t alignment = alignof(Node);
 
-struct Arena {
-    Chunk* last = nullptr;
-    char* next = nullptr;  // the free bytes of the last chunk
-    std::size_t left = 0;
-};
-
-Arena arena;
+NodeArena processArena;
+NodeArena* arena = &processArena;
 
 char* newChunk(std::size_t size) {
     auto* chunk = static_cast<Chunk*>(::operator new(sizeof(Chunk) + size));
-    chunk->previous = arena.last;
-    arena.last = chunk;
+    chunk->previous = static_cast<Chunk*>(arena->last);
+    arena->last = chunk;
     return reinterpret_cast<char*>(chunk + 1);
 }
 
@@ -42,13 +36,13 @@ char* allocate(std::size_t size) {
     // A node with a very long name gets a chunk of its own, so that the
     // rest of the current chunk is not wasted.
     if (size > chunkSize / 4) return newChunk(size);
-    if (size > arena.left) {
-        arena.next = newChunk(chunkSize);
-        arena.left = chunkSize;
+    if (size > arena->left) {
+        arena->next = newChunk(chunkSize);
+        arena->left = chunkSize;
     }
-    char* memory = arena.next;
-    arena.next += size;
-    arena.left -= size;
+    char* memory = arena->next;
+    arena->next += size;
+    arena->left -= size;
     return memory;
 }
 
@@ -69,13 +63,24 @@ Node* newNode(std::string_view name) {
     return node;
 }
 
-void releaseNodes() {
-    while (arena.last != nullptr) {
-        Chunk* previous = arena.last->previous;
-        ::operator delete(arena.last);
-        arena.last = previous;
+NodeArena* useArena(NodeArena* chosen) {
+    NodeArena* before = arena == &processArena ? nullptr : arena;
+    arena = chosen == nullptr ? &processArena : chosen;
+    return before;
+}
+
+void releaseArena(NodeArena& released) {
+    auto* chunk = static_cast<Chunk*>(released.last);
+    while (chunk != nullptr) {
+        Chunk* previous = chunk->previous;
+        ::operator delete(chunk);
+        chunk = previous;
     }
-    arena = Arena{};
+    released = NodeArena{};
+}
+
+void releaseNodes() {
+    releaseArena(processArena);
     usageTree = UsageTree{};
 }
 

@@ -3,6 +3,7 @@
 // a terminating NUL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -38,11 +39,30 @@ inline const char* nodeName(const Node* node) {
 }
 
 // A node named name (which holds no NUL byte), with no siblings or children,
-// not named by any line yet. Nodes live until the process ends.
+// not named by any line yet, from the arena in use. The process's own
+// arena lives until the process ends.
 Node* newNode(std::string_view name);
 
-// Releases every node at once. A run builds one tree and exits; only tests
-// and fuzz targets, which build many trees in one process, need this.
+// Where nodes come from: large chunks, taken one after another and given
+// back all at once. A scan read only to be compared is read into an arena
+// of its own and released once compared, so that a series of scans needs
+// one of them in memory at a time.
+struct NodeArena {
+    void* last = nullptr;  // the chunk taken last
+    char* next = nullptr;  // the free bytes of the last chunk
+    std::size_t left = 0;
+};
+
+// Makes arena the one new nodes come from; returns the one used before.
+// null is the process's own.
+NodeArena* useArena(NodeArena* arena);
+
+// Gives back every chunk of arena, which must not be in use.
+void releaseArena(NodeArena& arena);
+
+// Releases every node of the process's own arena at once. A run builds one
+// tree and exits; only tests and fuzz targets, which build many trees in
+// one process, need this.
 void releaseNodes();
 
 // One scan's tree: the top node ".." while the input is read, the chart

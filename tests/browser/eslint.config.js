@@ -24,6 +24,12 @@ module.exports = [
                       globals: {...globals.browser, vozivRules: 'readonly'}},
   },
   {
+    // The view over a series of scans, after the viewer.
+    files: ['**/src/write/html/series.js'],
+    languageOptions: {ecmaVersion: 2022, sourceType: 'script',
+                      globals: {...globals.browser, vozivRules: 'readonly', vozivViewer: 'readonly'}},
+  },
+  {
     // The tests run in node and hand functions to the page to run there.
     files: ['**/tests/browser/*.js'],
     languageOptions: {sourceType: 'commonjs', globals: {...globals.node, ...globals.browser}},

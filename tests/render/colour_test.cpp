@@ -127,12 +127,13 @@ TEST(Diff, AScanComparedWithItselfIsOneFill) {
 }
 
 // A file that cannot be read is an argument error; one that is no scan, or
-// a scan of another tree, is refused as standard input would be.
+// a scan of another tree, is refused as standard input would be. A
+// directory is its files: here the one that is no scan is refused.
 TEST(Diff, AnEarlierScanThatCannotBeReadOrIsNoScanLeavesNoDocument) {
     Scans scans;
     const std::pair<std::string, int> files[] = {
         {(scans.dir / "missing.du").string(), 1},
-        {scans.dir.path().string(), 1},
+        {scans.dir.path().string(), 65},
         {scans.file("prose.du", "no du line here\n"), 65},
         {scans.file("other.du", "5\t/elsewhere/x\n9\t/elsewhere\n"), 65},
     };

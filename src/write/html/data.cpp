@@ -51,20 +51,6 @@ double budgetHeight(const BlockRules& rules, std::int64_t total) {
     return 0;
 }
 
-void appendEscapedName(std::string& out, std::string_view name) {
-    std::string shown;
-    appendDisplayText(shown, name);
-    for (char c : shown) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '<') {
-            out += "\\l";
-        } else {
-            out += c;
-        }
-    }
-}
-
 // Fills as indexes into the palette, the same fill as the block before
 // found without a look-up.
 struct Palette {
@@ -91,6 +77,20 @@ std::int64_t paletteIndex(Palette& palette, const Fill& fill) {
 }
 
 }  // namespace
+
+void appendPageName(std::string& out, std::string_view name) {
+    std::string shown;
+    appendDisplayText(shown, name);
+    for (char c : shown) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '<') {
+            out += "\\l";
+        } else {
+            out += c;
+        }
+    }
+}
 
 bool needsExactText(std::int64_t size) {
     constexpr std::int64_t exactLimit = std::int64_t{1} << 53;
@@ -131,7 +131,7 @@ void putPageNames(const PageTree& tree) {
     Block block;
     while (nextBlock(walk, block)) {
         line.clear();
-        appendEscapedName(line, block.name);
+        appendPageName(line, block.name);
         line += '\n';
         putBytes(line);
     }

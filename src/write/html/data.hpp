@@ -32,6 +32,9 @@ PageTree planPageTree(const Frame& frame);
 // so a backslash is written "\\" and "<" as "\l".
 void putPageNames(const PageTree& tree);
 
+// Appends a name as putPageNames writes it.
+void appendPageName(std::string& out, std::string_view name);
+
 // The nodes' sizes as every document writes them, one a line.
 void putPageSizes(const PageTree& tree);
 

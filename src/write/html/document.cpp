@@ -15,6 +15,7 @@
 #include "tree/node.hpp"
 #include "write/document.hpp"
 #include "write/html/data.hpp"
+#include "write/html/series.hpp"
 #include "write/output.hpp"
 #include "write/svg/text.hpp"
 
@@ -83,6 +84,25 @@ void appendSwatch(std::string& out, const Legend& legend, const Fill& fill) {
     out += "\"/></svg>";
 }
 
+// An item's small line, as high as a swatch.
+void appendLine(std::string& out, const Legend& legend, const LegendItem& item) {
+    char number[widestFixed];
+    out += "<svg class=\"spark\" aria-hidden=\"true\" width=\"" + emText(legend.lineWidth) +
+           "\" height=\"" + emText(legend.swatchHeight) + "\" viewBox=\"0 0 ";
+    out.append(number, formatFixed(number, legend.lineWidth, 2));
+    out += ' ';
+    out.append(number, formatFixed(number, legend.swatchHeight, 2));
+    out += "\"><polyline fill=\"none\" stroke=\"currentColor\" points=\"";
+    for (const LinePoint& point : item.line) {
+        out.append(number, formatFixed(number, point.x, 2));
+        out += ',';
+        out.append(number, formatFixed(number, legend.swatchHeight - point.y, 2));
+        out += ' ';
+    }
+    out.back() = '"';
+    out += "/></svg>";
+}
+
 // The legend of the scheme, where it has one, as the page's text: the
 // first line names the scale, the swatches are a list, and what follows
 // it (the largest entries gone) a line of its own. The style lays it out.
@@ -93,13 +113,15 @@ void putLegend(const Frame& frame) {
     bool inList = false;
     const char* id = " id=\"legendTitle\"";
     for (const LegendItem& item : legend.items) {
-        if (item.swatch != inList) out += item.swatch ? "<ul>" : "</ul>";
-        inList = item.swatch;
-        out += item.swatch ? "<li>" : std::string("<p") + id + ">";
+        const bool listed = item.swatch || !item.line.empty();
+        if (listed != inList) out += listed ? "<ul>" : "</ul>";
+        inList = listed;
+        out += listed ? "<li>" : std::string("<p") + id + ">";
         if (item.swatch) appendSwatch(out, legend, item.fill);
+        if (!item.line.empty()) appendLine(out, legend, item);
         out += htmlText(item.text);
-        out += item.swatch ? "</li>" : "</p>";
-        if (!item.swatch) id = "";
+        out += listed ? "</li>" : "</p>";
+        if (!listed) id = "";
     }
     if (inList) out += "</ul>";
     out += "</section>";
@@ -228,6 +250,7 @@ void putData(const Frame& frame, const PageTree& tree) {
     putBytes("<script type=\"application/json\" id=\"numbers\">");
     putPageNumbers(frame, tree);
     putLine("</script>");
+    putSeriesData(tree);
 }
 
 ChartOptions htmlOptions() {

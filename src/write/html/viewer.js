@@ -1,8 +1,11 @@
 // The page's viewer, after its layout (vozivRules): reads the tree the
 // page carries, draws the view the URL's fragment names into the chart,
 // and answers the pointer, the keyboard and the search field. Names are
-// only ever set as text, never as markup.
-(function (rules) {
+// only ever set as text, never as markup. It is the constant vozivViewer,
+// through which the view over a series of scans (series.js) shows the
+// tree as an earlier scan had it.
+/* exported vozivViewer */
+const vozivViewer = (function (rules) {
   'use strict';
   if (typeof document === 'undefined') return;
 
@@ -13,20 +16,20 @@
 
   const figures = JSON.parse($('figures').textContent);
   const data = JSON.parse($('numbers').textContent);
-  const tree = rules.readTree(data.nodes);
-  const palette = data.palette;
-  const names = $('names').textContent.split('\n');
-  for (let i = 0; i < names.length; ++i) {
-    if (names[i].indexOf('\\') >= 0) names[i] = names[i].replace(/\\([\\l])/g, (m, c) => (c === 'l' ? '<' : '\\'));
-  }
-  const sizes = $('sizes').textContent.split('\n');
-  const rootSize = tree.size[0];
-  // What the writer tells of the nodes beyond their sizes (-diff, -age, an
+  // The names as the writer wrote them, one a line: "\\" is a backslash,
+  // "\l" a "<".
+  const readNames = (text) => text.split('\n').map((name) => (name.indexOf('\\') < 0 ? name
+    : name.replace(/\\([\\l])/g, (m, c) => (c === 'l' ? '<' : '\\'))));
+  // The tree shown, the page's own unless an earlier scan's is (show), and
+  // what the writer tells of its nodes beyond their sizes (-diff, -age, an
   // incomplete scan): shown here, decided there.
-  const before = data.before || null;
-  const gone = data.gone || {};
-  const newest = data.newest || null;
-  const unreadable = new Set(data.unreadable || []);
+  const own = {tree: rules.readTree(data.nodes), palette: data.palette, names: readNames($('names').textContent),
+               sizes: $('sizes').textContent.split('\n'), before: data.before || null, gone: data.gone || {},
+               wholeChange: figures.wholeChange, newest: data.newest || null,
+               unreadable: new Set(data.unreadable || [])};
+  let {tree, palette, names, sizes, before, gone, newest, unreadable} = own;
+  let rootSize = tree.size[0];
+  let wholeChange = own.wholeChange;
 
   const maxAncestorColumns = 8;  // a deep zoom keeps its nearest ancestors in view
   const pointsToPixels = 4 / 3;
@@ -37,6 +40,7 @@
   let lastTouched = -1;           // a tap shows details; a second one zooms
   let matched = null;             // per node, whether its name matches the search
   let searchIndex = null;
+  let detailsHook = null;         // adds to a block's details
 
   // ------------------------------------------------------------- texts
 
@@ -247,7 +251,7 @@
     if (c && c.isNew) lines.push(['change', 'new since the earlier scan']);
     if (c && !c.isNew) {
       let text = c.changeText + ', from ' + c.beforeText + ' to ' + sizeText(tree.size[node], node);
-      if (c.change !== 0 && figures.wholeChange) text += ', ' + share(c.change, figures.wholeChange) + ' of the whole change';
+      if (c.change !== 0 && wholeChange) text += ', ' + share(c.change, wholeChange) + ' of the whole change';
       lines.push(['change', text]);
     }
     if (gone[node]) lines.push(['gone', gone[node].map(([name, count]) => name + ' (' + countText(count) + ')').join(', ')]);
@@ -281,6 +285,7 @@
       list.append(Object.assign(document.createElement('dt'), {textContent: term}),
                   Object.assign(document.createElement('dd'), {textContent: value}));
     }
+    if (detailsHook) detailsHook(b, list);
     details.replaceChildren(list);
   }
 
@@ -601,5 +606,18 @@
     });
   }
 
+  // Shows another tree in the page's place, or the page's own again (null):
+  // its nodes, names, size texts, fills and -diff facts as the page's
+  // are; the view the address names is found in it by name.
+  function show(state) {
+    ({tree, palette, names, sizes, before, gone, wholeChange, newest, unreadable} = state || own);
+    rootSize = tree.size[0];
+    searchIndex = null;
+    matched = null;
+    if (query.value) search(query.value);
+    applyHash();
+  }
+
   start();
+  return {figures, readNames, show, setDetailsHook: (hook) => { detailsHook = hook; }};
 })(vozivRules);

@@ -190,8 +190,19 @@ void putBlock(const Frame& frame, const Block& block, Ink& ink) {
     putLabel(frame, block, x, top, height, ink);
 }
 
+// An item's small line, from (x, y) on, stroked in the outlines' black.
+void putLegendLine(const LegendItem& item, double x, double y) {
+    const char* verb = " m\n";
+    for (const LinePoint& point : item.line) {
+        putPair(x + point.x, y + point.y, digits);
+        putBytes(verb);
+        verb = " l\n";
+    }
+    putLine("S");
+}
+
 // The legend below the drawing: each swatch filled and outlined, each
-// text in black.
+// line and text in black.
 void putLegend(const Legend& legend, Ink& ink) {
     for (const LegendItem& item : legend.items) {
         double x = item.x;
@@ -202,6 +213,10 @@ void putLegend(const Legend& legend, Ink& ink) {
             putPair(legend.swatchWidth, legend.swatchHeight, digits);
             putLine(" re B");
             x += legend.swatchWidth + legend.textGap;
+        }
+        if (!item.line.empty()) {
+            putLegendLine(item, x, -item.baseline - legend.swatchDrop);
+            x += legend.lineWidth + legend.textGap;
         }
         beginText(ink, x, -item.baseline);
         putPsString(item.text);

@@ -222,8 +222,19 @@ void putTitle(const Frame& frame) {
     putLine(") dup stringwidth pop neg 0 rmoveto show");
 }
 
+// An item's small line, from (x, y) on.
+void putLegendLine(const LegendItem& item, double x, double y) {
+    const char* verb = " moveto\n";
+    for (const LinePoint& point : item.line) {
+        putPair(x + point.x, y + point.y);
+        putBytes(verb);
+        verb = " lineto\n";
+    }
+    putLine("stroke");
+}
+
 // The legend below the drawing, where y runs up from its bottom edge: each
-// swatch filled and outlined, each text in black.
+// swatch filled and outlined, each line and text in black.
 void putLegend(const Legend& legend) {
     for (const LegendItem& item : legend.items) {
         double x = item.x;
@@ -236,6 +247,10 @@ void putLegend(const Legend& legend) {
             putBytes({fill, static_cast<std::size_t>(formatFill(fill, item.fill) - fill)});
             putLine(" sethsbcolor fill grestore stroke");
             x += legend.swatchWidth + legend.textGap;
+        }
+        if (!item.line.empty()) {
+            putLegendLine(item, x, -item.baseline - legend.swatchDrop);
+            x += legend.lineWidth + legend.textGap;
         }
         putPair(x, -item.baseline);
         putBytes(" moveto (");

@@ -284,6 +284,21 @@ void putChart(const Frame& frame) {
     putLine("</g>");
 }
 
+// An item's small line, from (x, y) on, y running down.
+void appendLegendLine(std::string& out, const LegendItem& item, double x, double y) {
+    out += "<polyline fill=\"none\" stroke=\"#000\" stroke-width=\"";
+    appendNumber(out, std::fabs(settings.linewidth), 6);
+    out += "\" points=\"";
+    for (const LinePoint& point : item.line) {
+        appendNumber(out, x + point.x, 2);
+        out += ',';
+        appendNumber(out, y - point.y, 2);
+        out += ' ';
+    }
+    out.back() = '"';
+    out += "/>\n";
+}
+
 // The legend below the drawing, where y runs down from the drawing's top.
 void putLegend(const Frame& frame) {
     const Legend legend = chartLegend(frame);
@@ -306,6 +321,10 @@ void putLegend(const Frame& frame) {
             appendColour(out, item.fill);
             out += "\"/>\n";
             x += legend.swatchWidth + legend.textGap;
+        }
+        if (!item.line.empty()) {
+            appendLegendLine(out, item, x, baseline + legend.swatchDrop);
+            x += legend.lineWidth + legend.textGap;
         }
         out += "<text x=\"";
         appendNumber(out, x, 2);
