@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/blank.hpp"
 #include "common/failure.hpp"
 #include "common/saturate.hpp"
 
@@ -57,7 +58,7 @@ std::uint32_t readHex4(JsonStream& s) {
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
         const char c = take(s);
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
+        const int digit = isDigit(c)             ? c - '0'
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;
@@ -122,10 +123,6 @@ void expectWord(JsonStream& s, const char* word) {
     for (const char* p = word; *p != '\0'; ++p) {
         if (take(s) != *p) badJson(s, word);
     }
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // A number as its digits and a power of ten: the digits beyond those that
