@@ -1,6 +1,7 @@
 #include "read/json_stream.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/blank.hpp"
 #include "common/failure.hpp"
@@ -89,34 +90,13 @@ void readEscapedCharacter(JsonStream& s, std::string& text) {
 }
 
 void readEscape(JsonStream& s, std::string& text) {
+    // The letter after the backslash, and the byte it stands for.
+    constexpr std::string_view letters = "\"\\/bfnrt", bytes = "\"\\/\b\f\n\r\t";
     const char c = take(s);
-    switch (c) {
-        case '"':
-        case '\\':
-        case '/':
-            text += c;
-            return;
-        case 'b':
-            text += '\b';
-            return;
-        case 'f':
-            text += '\f';
-            return;
-        case 'n':
-            text += '\n';
-            return;
-        case 'r':
-            text += '\r';
-            return;
-        case 't':
-            text += '\t';
-            return;
-        case 'u':
-            readEscapedCharacter(s, text);
-            return;
-        default:
-            badJson(s, "an escape");
-    }
+    if (c == 'u') return readEscapedCharacter(s, text);
+    const std::size_t at = letters.find(c);
+    if (at == std::string_view::npos) badJson(s, "an escape");
+    text += bytes[at];
 }
 
 void expectWord(JsonStream& s, const char* word) {
