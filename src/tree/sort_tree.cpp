@@ -1,13 +1,13 @@
 #include "tree/sort_tree.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "common/saturate.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
-#include "tree/ordering.hpp"
 
 namespace voziv {
 
@@ -21,10 +21,15 @@ void collect(Node* head, std::vector<Node*>& scratch) {
         scratch.push_back(node);
 }
 
+// The order the settings ask for: the larger size first, or names in
+// ascending byte order, as strcmp orders them.
+bool before(const Node* a, const Node* b) {
+    if (settings.order == SiblingOrder::byName) return std::strcmp(nodeName(a), nodeName(b)) < 0;
+    return a->size > b->size;
+}
+
 // Sorts the collected list and relinks it in the new order.
 void sortCollected(Node*& head, std::vector<Node*>& scratch) {
-    const NodeOrdering compare = orderingFor(settings.order);
-    auto before = [compare](const Node* a, const Node* b) { return compare(a, b) < 0; };
     if (scratch.size() <= 16) {
         // Most lists are short: an insertion sort, stable and with no buffer.
         for (std::size_t i = 1; i < scratch.size(); ++i) {
