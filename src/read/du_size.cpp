@@ -129,7 +129,6 @@ void noteSize(SizeEvidence& evidence, const SizeText& size) {
     if (size.power > evidence.largestPower) evidence.largestPower = size.power;
     if (evidence.suffix.empty()) {
         evidence.suffix = size.suffix;
-        evidence.power = size.power;
     } else if (evidence.suffix != size.suffix) {
         evidence.mixed = true;
     }

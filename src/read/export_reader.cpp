@@ -279,7 +279,6 @@ void readExport(Sink& sink, Input& from) {
     expectJson(r.stream, ']');
     if (peekJson(r.stream) != 0) badJson(r.stream, "the end of the input");
     sink.bytes = true;
-    sink.tree->fromExport = true;
 }
 
 }  // namespace voziv
