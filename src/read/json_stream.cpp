@@ -40,19 +40,14 @@ char take(JsonStream& s) {
 void appendUtf8(std::string& text, std::uint32_t c) {
     if (c < 0x80) {
         text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xc0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xe0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        text += static_cast<char>(0xf0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
+        return;
     }
+    // A lead byte of 110, 1110 or 11110 and the rest of the bits, then six
+    // bits to each continuation byte.
+    const int extra = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    text += static_cast<char>(((0xf0u << (3 - extra)) & 0xff) | (c >> (6 * extra)));
+    for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6)
+        text += static_cast<char>(0x80 | ((c >> shift) & 0x3f));
 }
 
 std::uint32_t readHex4(JsonStream& s) {
