@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "common/saturate.hpp"
@@ -13,14 +12,6 @@ namespace voziv {
 
 namespace {
 
-// The nodes of one list, in list order, into scratch, which is reused from
-// list to list.
-void collect(Node* head, std::vector<Node*>& scratch) {
-    scratch.clear();
-    for (Node* node = head; node != nullptr; node = node->next)
-        scratch.push_back(node);
-}
-
 // The order the settings ask for: the larger size first, or names in
 // ascending byte order, as strcmp orders them.
 bool before(const Node* a, const Node* b) {
@@ -28,17 +19,16 @@ bool before(const Node* a, const Node* b) {
     return a->size > b->size;
 }
 
-// Sorts the collected list and relinks it in the new order.
-void sortCollected(Node*& head, std::vector<Node*>& scratch) {
+// Sorts a list and relinks it in the new order; scratch, which holds its
+// nodes meanwhile, is reused from list to list.
+void sortList(Node*& head, std::vector<Node*>& scratch) {
+    scratch.clear();
+    for (Node* node = head; node != nullptr; node = node->next)
+        scratch.push_back(node);
     if (scratch.size() <= 16) {
         // Most lists are short: an insertion sort, stable and with no buffer.
-        for (std::size_t i = 1; i < scratch.size(); ++i) {
-            Node* node = scratch[i];
-            std::size_t j = i;
-            for (; j > 0 && before(node, scratch[j - 1]); --j)
-                scratch[j] = scratch[j - 1];
-            scratch[j] = node;
-        }
+        for (auto node = scratch.begin(); node != scratch.end(); ++node)
+            std::rotate(std::upper_bound(scratch.begin(), node, *node, before), node, node + 1);
     } else {
         std::stable_sort(scratch.begin(), scratch.end(), before);
     }
@@ -59,10 +49,7 @@ void settle(Node* node, __int128 children, SizeFix fix, std::vector<Node*>& scra
         node->size = std::max(saturatingMul(node->size, fix.unit), unnamedSize + 1);
     }
     node->childrenExceed = node->child != nullptr && children > node->size;
-    if (node->nchild > 1) {
-        collect(node->child, scratch);
-        sortCollected(node->child, scratch);
-    }
+    if (node->nchild > 1) sortList(node->child, scratch);
 }
 
 }  // namespace
