@@ -68,10 +68,12 @@ struct Settings {
     bool files = false;  // an export's files are blocks of their own, not part of their directory
 };
 
-extern Settings settings;
+inline Settings settings;
 
 // Every setting back to its default, as before the command line is read.
-void installDefaults();
+inline void installDefaults() {
+    settings = Settings{};
+}
 
 // -diff was given: labels, legend and details tell the change since the
 // earlier scan, whichever colour word chose the fills.
