@@ -73,11 +73,9 @@ bool readExcluded(JsonStream& s) {
     return false;
 }
 
-void readField(ExportReader& r, Entry& entry) {
+// The value of the member named key.
+void readField(ExportReader& r, Entry& entry, const std::string& key) {
     JsonStream& s = r.stream;
-    readJsonString(s, r.key);
-    expectJson(s, ':');
-    const std::string& key = r.key;
     if (key == "name") {
         readJsonString(s, entry.name);
         if (entry.name.find('\0') != std::string::npos) badJson(s, "a name without NUL");
@@ -105,24 +103,11 @@ void readField(ExportReader& r, Entry& entry) {
 }
 
 void readEntry(ExportReader& r, Entry& entry) {
-    JsonStream& s = r.stream;
     std::string name = std::move(entry.name);  // its room is used again
     name.clear();
     entry = Entry{};
     entry.name = std::move(name);
-    expectJson(s, '{');
-    if (peekJson(s) == '}') {
-        ++s.at;
-        return;
-    }
-    for (;;) {
-        readField(r, entry);
-        if (peekJson(s) == '}') {
-            ++s.at;
-            return;
-        }
-        expectJson(s, ',');
-    }
+    readJsonObject(r.stream, r.key, [&r, &entry] { readField(r, entry, r.key); });
 }
 
 // The entry's own size as du counts it: a hard-linked inode only where it
@@ -210,16 +195,13 @@ bool writesTotals(std::string_view version) {
 
 void readMetadata(ExportReader& r) {
     JsonStream& s = r.stream;
-    std::string& key = r.key;
-    std::string name, version;
     if (peekJson(s) != '{') {
         skipJsonValue(s);
         return;
     }
-    ++s.at;
-    while (peekJson(s) != '}') {
-        readJsonString(s, key);
-        expectJson(s, ':');
+    const std::string& key = r.key;
+    std::string name, version;
+    readJsonObject(s, r.key, [&] {
         if (key == "timestamp" && peekJson(s) != '"') {
             r.sink->tree->scanTime = readJsonInteger(s);
             r.sink->tree->hasScanTime = true;
@@ -228,9 +210,7 @@ void readMetadata(ExportReader& r) {
         } else {
             skipJsonValue(s);
         }
-        if (peekJson(s) != '}') expectJson(s, ',');
-    }
-    ++s.at;
+    });
     r.totals = name == "gdu" && writesTotals(version);
 }
 
