@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/failure.hpp"
-#include "common/notice.hpp"
 #include "common/saturate.hpp"
 #include "read/json_stream.hpp"
 #include "read/sink.hpp"
