@@ -216,16 +216,8 @@ std::int64_t readJsonInteger(JsonStream& s) {
 
 bool readJsonBoolean(JsonStream& s) {
     const char c = peekJson(s);
-    if (c == 't') {
-        expectWord(s, "true");
-        return true;
-    }
-    if (c == 'n') {
-        expectWord(s, "null");
-        return false;
-    }
-    expectWord(s, "false");
-    return false;
+    expectWord(s, c == 't' ? "true" : c == 'n' ? "null" : "false");
+    return c == 't';
 }
 
 void skipJsonValue(JsonStream& s) {
