@@ -6,12 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <new>
-#include <string_view>
 
 #include "common/failure.hpp"
+#include "common/notice.hpp"
 #include "run.hpp"
 #include "settings/command_line.hpp"
 #include "settings/settings.hpp"
@@ -23,15 +22,10 @@
 
 namespace {
 
-void writeStandardError(std::string_view text) {
-    ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
-    (void)ignored;
-}
-
 // Typed at a terminal, voziv would seem to hang while it waits for input.
 void hintAtTerminal() {
     if (::isatty(STDIN_FILENO) == 0) return;
-    writeStandardError(
+    voziv::notice(
         "voziv: reading du output from the terminal; usage: du -k DIR | voziv > chart.ps\n");
 }
 
@@ -72,7 +66,7 @@ int reportFailure(const char* message, int status, bool showUsage) {
     } catch (const voziv::Failure&) {
         // The run already failed; its own message is the one to report.
     }
-    writeStandardError(message);
+    voziv::notice(message);
     if (showUsage) {
         try {
             voziv::printText(voziv::usageText);
@@ -98,9 +92,7 @@ int reportFailure(const char* message, int status, bool showUsage) {
         }
     }
     voziv::flushOutputQuietly();
-    ssize_t ignored =
-        ::write(STDERR_FILENO, voziv::noMemoryMessage, std::strlen(voziv::noMemoryMessage));
-    (void)ignored;
+    voziv::notice(voziv::noMemoryMessage);
     std::_Exit(voziv::exitNoMemory);
 }
 

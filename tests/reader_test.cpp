@@ -14,7 +14,6 @@
 #include "temp_dir.hpp"
 #include "tree/comparison.hpp"
 #include "tree/node.hpp"
-#include "tree/ordering.hpp"
 #include "tree_dump.hpp"
 
 namespace voziv {

@@ -11,7 +11,6 @@
 #include "tree/child_index.hpp"
 #include "tree/complete.hpp"
 #include "tree/node.hpp"
-#include "tree/ordering.hpp"
 #include "tree_dump.hpp"
 
 namespace voziv {

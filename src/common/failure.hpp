@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace voziv {
 
@@ -22,6 +23,8 @@ constexpr int exitBadInput = 65;  // input voziv cannot read: compressed, binary
 
 constexpr const char* noMemoryMessage = "malloc error\n";
 
-[[noreturn]] void fail(std::string message, int status, bool showUsage = false);
+[[noreturn]] inline void fail(std::string message, int status, bool showUsage = false) {
+    throw Failure{std::move(message), status, showUsage};
+}
 
 }  // namespace voziv

@@ -159,10 +159,6 @@ double unitsOf(const FontMetrics& font, char32_t code) {
     return font.averageWidth;
 }
 
-}  // namespace
-
-namespace {
-
 // Which of the 24 faces a font name gets: a standard face by its own name,
 // any other the generic face of the family and style its name suggests.
 int faceIndex(std::string_view fontname) {

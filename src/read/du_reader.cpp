@@ -1,5 +1,6 @@
 #include "read/du_reader.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/blank.hpp"
@@ -29,13 +30,6 @@ struct LinesRead {
     std::string firstText;
 };
 
-bool isBlankLine(std::string_view line) {
-    for (const char c : line) {
-        if (!isBlank(c)) return false;
-    }
-    return true;
-}
-
 // The line as a message quotes it: short, without control bytes.
 std::string quoted(std::string_view line) {
     std::string text;
@@ -59,7 +53,7 @@ void readLines(Sink& sink, Input& from, LinesRead& read) {
     std::string_view line;
     while (nextLine(reader, line)) {
         ++read.lines;
-        if (isBlankLine(line)) continue;
+        if (std::ranges::all_of(line, isBlank)) continue;
         ++read.filled;
         DuLine entry;
         const bool human = sink.evidence.suffixed;

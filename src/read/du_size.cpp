@@ -10,19 +10,8 @@ namespace {
 
 using Wide = unsigned __int128;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-Wide powerOf(int base, int power) {
-    Wide result = 1;
-    for (int i = 0; i < power; ++i)
-        result *= static_cast<unsigned>(base);
-    return result;
 }
 
 // The power a suffix letter stands for (K 1 ... E 6), or 0.
@@ -140,7 +129,6 @@ void noteSize(SizeEvidence& evidence, const SizeText& size) {
     if (size.power > evidence.largestPower) evidence.largestPower = size.power;
     if (evidence.suffix.empty()) {
         evidence.suffix = size.suffix;
-        evidence.power = size.power;
     } else if (evidence.suffix != size.suffix) {
         evidence.mixed = true;
     }

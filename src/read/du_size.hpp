@@ -40,7 +40,6 @@ struct SizeEvidence {
     bool lowerK = false;   // "k" alone, which only --si writes
     bool mixed = false;    // suffixes of more than one kind
     std::string suffix;    // the first suffix
-    int power = 0;         // of the first suffix
     int largestPower = 0;  // of any suffix
     char point = '.';
 };

@@ -1,5 +1,7 @@
 #include "read/du_time.hpp"
 
+#include "common/blank.hpp"
+
 namespace voziv {
 
 namespace {
@@ -10,7 +12,7 @@ int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) return -1;
     int value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
+        if (!isDigit(text[i])) return -1;
         value = value * 10 + (text[i] - '0');
     }
     return value;
@@ -49,7 +51,7 @@ bool readSecondsAndOffset(std::string_view text, std::size_t& at, int& seconds,
     if (!charAt(text, at, ':') || seconds < 0) return false;
     at += 3;
     if (charAt(text, at, '.')) {
-        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9';)
+        for (++at; at < text.size() && isDigit(text[at]);)
             ++at;
     }
     return readOffset(text, at, offset);

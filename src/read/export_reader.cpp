@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "common/failure.hpp"
-#include "common/notice.hpp"
 #include "common/saturate.hpp"
 #include "read/json_stream.hpp"
 #include "read/sink.hpp"
@@ -21,10 +21,9 @@ namespace {
 // One entry's information object, as far as the chart needs it.
 struct Entry {
     std::string name;
-    std::int64_t asize = 0, dsize = 0;
-    std::int64_t dev = 0, ino = 0, nlink = 0, mtime = 0;
-    bool hasDev = false, hasIno = false, hlnkc = false, hasMtime = false;
-    bool readError = false, excluded = false;
+    std::int64_t asize = 0, dsize = 0, nlink = 0;
+    std::optional<std::int64_t> dev, ino, mtime;
+    bool hlnkc = false, readError = false, excluded = false;
 };
 
 // A directory being read: its node, and what its entries add up to.
@@ -32,10 +31,9 @@ struct Frame {
     Node* node;
     __int128 total;
     std::int64_t dev;
-    std::int64_t newest;
-    bool hasNewest;
-    bool incomplete;        // the scan could not read it, or something below it
-    std::int64_t declared;  // its size as the export gives it, where that is its total
+    std::optional<std::int64_t> newest;  // of its entries' times (an absent one is least)
+    bool incomplete;                     // the scan could not read it, or something below it
+    std::int64_t declared;               // its size as the export gives it, where that is its total
 };
 
 struct Inode {
@@ -74,11 +72,9 @@ bool readExcluded(JsonStream& s) {
     return false;
 }
 
-void readField(ExportReader& r, Entry& entry) {
+// The value of the member named key.
+void readField(ExportReader& r, Entry& entry, const std::string& key) {
     JsonStream& s = r.stream;
-    readJsonString(s, r.key);
-    expectJson(s, ':');
-    const std::string& key = r.key;
     if (key == "name") {
         readJsonString(s, entry.name);
         if (entry.name.find('\0') != std::string::npos) badJson(s, "a name without NUL");
@@ -87,13 +83,13 @@ void readField(ExportReader& r, Entry& entry) {
     } else if (key == "dsize") {
         entry.dsize = readJsonInteger(s);
     } else if (key == "dev") {
-        entry.dev = readJsonInteger(s), entry.hasDev = true;
+        entry.dev = readJsonInteger(s);
     } else if (key == "ino") {
-        entry.ino = readJsonInteger(s), entry.hasIno = true;
+        entry.ino = readJsonInteger(s);
     } else if (key == "nlink") {
         entry.nlink = readJsonInteger(s);
     } else if (key == "mtime") {
-        entry.mtime = readJsonInteger(s), entry.hasMtime = true;
+        entry.mtime = readJsonInteger(s);
     } else if (key == "hlnkc") {
         entry.hlnkc = readJsonBoolean(s);
     } else if (key == "read_error") {
@@ -106,50 +102,29 @@ void readField(ExportReader& r, Entry& entry) {
 }
 
 void readEntry(ExportReader& r, Entry& entry) {
-    JsonStream& s = r.stream;
     std::string name = std::move(entry.name);  // its room is used again
     name.clear();
     entry = Entry{};
     entry.name = std::move(name);
-    expectJson(s, '{');
-    if (peekJson(s) == '}') {
-        ++s.at;
-        return;
-    }
-    for (;;) {
-        readField(r, entry);
-        if (peekJson(s) == '}') {
-            ++s.at;
-            return;
-        }
-        expectJson(s, ',');
-    }
+    readJsonObject(r.stream, r.key, [&r, &entry] { readField(r, entry, r.key); });
 }
 
 // The entry's own size as du counts it: a hard-linked inode only where it
 // is met first.
 std::int64_t ownSize(ExportReader& r, const Entry& entry, std::int64_t dev) {
-    if (entry.hasIno && (entry.hlnkc || entry.nlink > 1)) {
-        if (!r.linksSeen.insert({dev, entry.ino}).second) return 0;
+    if (entry.ino && (entry.hlnkc || entry.nlink > 1)) {
+        if (!r.linksSeen.insert({dev, *entry.ino}).second) return 0;
     }
     return std::max<std::int64_t>(0, settings.apparent ? entry.asize : entry.dsize);
 }
 
-void noteTime(Frame& frame, bool has, std::int64_t time) {
-    if (!has) return;
-    if (!frame.hasNewest || time > frame.newest) frame.newest = time;
-    frame.hasNewest = true;
-}
-
 void openDirectory(ExportReader& r, const Entry& entry) {
     Node* node = enterDirectory(*r.sink, entry.name);
-    const std::int64_t dev = entry.hasDev || r.open.empty() ? entry.dev : r.open.back().dev;
+    const std::int64_t dev = entry.dev.value_or(r.open.empty() ? 0 : r.open.back().dev);
     // A total's own share is what its entries leave of it, known at its end.
     const std::int64_t own = r.totals ? 0 : ownSize(r, entry, dev);
     const std::int64_t declared = r.totals ? ownSize(r, entry, dev) : 0;
-    Frame frame{node, own, dev, 0, false, entry.readError, declared};
-    noteTime(frame, entry.hasMtime, entry.mtime);
-    r.open.push_back(frame);
+    r.open.push_back({node, own, dev, entry.mtime, entry.readError, declared});
 }
 
 void closeDirectory(ExportReader& r) {
@@ -158,25 +133,25 @@ void closeDirectory(ExportReader& r) {
     leaveDirectory(*r.sink);
     const std::int64_t size = std::max(clampToInt64(frame.total), frame.declared);
     addSize(frame.node, size);
-    if (frame.hasNewest) noteTime(*r.sink, frame.node, frame.newest);
+    if (frame.newest) noteTime(*r.sink, frame.node, *frame.newest);
     if (frame.incomplete) r.sink->tree->unreadable.insert(frame.node);
     if (r.open.empty()) return;
     r.open.back().total += size;
     r.open.back().incomplete |= frame.incomplete;
-    noteTime(r.open.back(), frame.hasNewest, frame.newest);
+    r.open.back().newest = std::max(r.open.back().newest, frame.newest);
 }
 
 void addFile(ExportReader& r, const Entry& entry) {
     Frame& parent = r.open.back();
-    const std::int64_t dev = entry.hasDev ? entry.dev : parent.dev;
+    const std::int64_t dev = entry.dev.value_or(parent.dev);
     const std::int64_t size = ownSize(r, entry, dev);
     parent.total += size;
-    noteTime(parent, entry.hasMtime, entry.mtime);
+    parent.newest = std::max(parent.newest, entry.mtime);
     parent.incomplete |= entry.readError;
     if (!settings.files) return;
     Node* node = addItem(*r.sink, entry.name);
     addSize(node, size);
-    if (entry.hasMtime) noteTime(*r.sink, node, entry.mtime);
+    if (entry.mtime) noteTime(*r.sink, node, *entry.mtime);
     if (entry.readError) r.sink->tree->unreadable.insert(node);
 }
 
@@ -219,16 +194,13 @@ bool writesTotals(std::string_view version) {
 
 void readMetadata(ExportReader& r) {
     JsonStream& s = r.stream;
-    std::string& key = r.key;
-    std::string name, version;
     if (peekJson(s) != '{') {
         skipJsonValue(s);
         return;
     }
-    ++s.at;
-    while (peekJson(s) != '}') {
-        readJsonString(s, key);
-        expectJson(s, ':');
+    const std::string& key = r.key;
+    std::string name, version;
+    readJsonObject(s, r.key, [&] {
         if (key == "timestamp" && peekJson(s) != '"') {
             r.sink->tree->scanTime = readJsonInteger(s);
             r.sink->tree->hasScanTime = true;
@@ -237,9 +209,7 @@ void readMetadata(ExportReader& r) {
         } else {
             skipJsonValue(s);
         }
-        if (peekJson(s) != '}') expectJson(s, ',');
-    }
-    ++s.at;
+    });
     r.totals = name == "gdu" && writesTotals(version);
 }
 
@@ -279,7 +249,6 @@ void readExport(Sink& sink, Input& from) {
     expectJson(r.stream, ']');
     if (peekJson(r.stream) != 0) badJson(r.stream, "the end of the input");
     sink.bytes = true;
-    sink.tree->fromExport = true;
 }
 
 }  // namespace voziv

@@ -41,9 +41,7 @@ Arguments argumentsBefore(const Node* last) {
 // (du -h's one decimal) and one unit of the largest suffix.
 bool isTotalOf(std::int64_t total, const Arguments& arguments, const SizeEvidence& evidence) {
     if (!evidence.suffixed) return total == arguments.sum;
-    __int128 unit = 1;
-    for (int i = 0; i < evidence.largestPower; ++i)
-        unit *= 1024;
+    const auto unit = static_cast<__int128>(powerOf(1024, evidence.largestPower));
     return total >= arguments.largest && total <= arguments.sum + arguments.sum / 10 + unit;
 }
 

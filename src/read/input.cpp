@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,13 +26,13 @@ void readFromMemory(std::string_view bytes) {
 
 std::size_t readInput(Input& from, char* into, std::size_t room) {
     if (!from.putBack.empty()) {
-        std::size_t n = room < from.putBack.size() ? room : from.putBack.size();
+        const std::size_t n = std::min(room, from.putBack.size());
         std::memcpy(into, from.putBack.data(), n);
         from.putBack.erase(0, n);
         return n;
     }
     if (from.fromMemory) {
-        std::size_t n = room < from.memory.size() ? room : from.memory.size();
+        const std::size_t n = std::min(room, from.memory.size());
         std::memcpy(into, from.memory.data(), n);
         from.memory.remove_prefix(n);
         return n;
@@ -44,10 +45,6 @@ std::size_t readInput(Input& from, char* into, std::size_t room) {
         if (errno != EINTR) fail("read error\n", exitIoError);
     }
 }
-
-}  // namespace voziv
-
-namespace voziv {
 
 void putBack(Input& from, std::string bytes) {
     from.putBack = std::move(bytes) + from.putBack;

@@ -10,6 +10,8 @@ namespace voziv {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // Leading white space beyond this is taken for du's lines: what the input
 // is must not wait for an endless run of blanks.
 constexpr std::size_t longestLead = 1 << 16;
@@ -17,36 +19,24 @@ constexpr std::size_t longestMagic = 8;
 
 constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
 
-// What a compressed input begins with, and how to decompress it.
-struct Compression {
-    std::string_view magic, name, command;
+// What a compressed input, or ncdu's binary export, begins with, and the
+// command that makes it readable.
+struct Unreadable {
+    std::string_view magic, what;
 };
 
-constexpr Compression compressions[] = {
-    {"\x1f\x8b", "gzip", "zcat FILE | voziv"},
-    {"BZh", "bzip2", "bzcat FILE | voziv"},
-    {std::string_view("\xfd"
-                      "7zXZ\0",
-                      6),
-     "xz", "xzcat FILE | voziv"},
-    {"\x28\xb5\x2f\xfd", "zstd", "zstd -dc FILE | voziv"},
-    {"\xbfncduEX1", "", ""},
+constexpr Unreadable unreadables[] = {
+    {"\x1f\x8b", "compressed with gzip: decompress it first (zcat FILE | voziv)"},
+    {"BZh", "compressed with bzip2: decompress it first (bzcat FILE | voziv)"},
+    {"\xfd\x37zXZ\0"sv, "compressed with xz: decompress it first (xzcat FILE | voziv)"},
+    {"\x28\xb5\x2f\xfd", "compressed with zstd: decompress it first (zstd -dc FILE | voziv)"},
+    {"\xbfncduEX1", "a binary ncdu export: convert it first (ncdu -f FILE -o - | voziv)"},
 };
 
-// Refuses a compressed input, and ncdu's binary export, with the command
-// that makes it readable.
 void refuseCompressed(std::string_view start) {
-    for (const Compression& c : compressions) {
-        if (!start.starts_with(c.magic)) continue;
-        if (c.name.empty()) {
-            fail(
-                "the input is a binary ncdu export: convert it first (ncdu -f FILE -o - | "
-                "voziv)\n",
-                exitBadInput);
-        }
-        fail("the input is compressed with " + std::string(c.name) + ": decompress it first (" +
-                 std::string(c.command) + ")\n",
-             exitBadInput);
+    for (const Unreadable& u : unreadables) {
+        if (start.starts_with(u.magic))
+            fail("the input is " + std::string(u.what) + "\n", exitBadInput);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "read/json_stream.hpp"
 
 #include <algorithm>
+#include <string_view>
 
+#include "common/blank.hpp"
 #include "common/failure.hpp"
 #include "common/saturate.hpp"
 
@@ -38,26 +40,21 @@ char take(JsonStream& s) {
 void appendUtf8(std::string& text, std::uint32_t c) {
     if (c < 0x80) {
         text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xc0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xe0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        text += static_cast<char>(0xf0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        text += static_cast<char>(0x80 | (c & 0x3f));
+        return;
     }
+    // A lead byte of 110, 1110 or 11110 and the rest of the bits, then six
+    // bits to each continuation byte.
+    const int extra = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    text += static_cast<char>(((0xf0u << (3 - extra)) & 0xff) | (c >> (6 * extra)));
+    for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6)
+        text += static_cast<char>(0x80 | ((c >> shift) & 0x3f));
 }
 
 std::uint32_t readHex4(JsonStream& s) {
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
         const char c = take(s);
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
+        const int digit = isDigit(c)             ? c - '0'
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;
@@ -88,44 +85,19 @@ void readEscapedCharacter(JsonStream& s, std::string& text) {
 }
 
 void readEscape(JsonStream& s, std::string& text) {
+    // The letter after the backslash, and the byte it stands for.
+    constexpr std::string_view letters = "\"\\/bfnrt", bytes = "\"\\/\b\f\n\r\t";
     const char c = take(s);
-    switch (c) {
-        case '"':
-        case '\\':
-        case '/':
-            text += c;
-            return;
-        case 'b':
-            text += '\b';
-            return;
-        case 'f':
-            text += '\f';
-            return;
-        case 'n':
-            text += '\n';
-            return;
-        case 'r':
-            text += '\r';
-            return;
-        case 't':
-            text += '\t';
-            return;
-        case 'u':
-            readEscapedCharacter(s, text);
-            return;
-        default:
-            badJson(s, "an escape");
-    }
+    if (c == 'u') return readEscapedCharacter(s, text);
+    const std::size_t at = letters.find(c);
+    if (at == std::string_view::npos) badJson(s, "an escape");
+    text += bytes[at];
 }
 
 void expectWord(JsonStream& s, const char* word) {
     for (const char* p = word; *p != '\0'; ++p) {
         if (take(s) != *p) badJson(s, word);
     }
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // A number as its digits and a power of ten: the digits beyond those that
@@ -244,16 +216,8 @@ std::int64_t readJsonInteger(JsonStream& s) {
 
 bool readJsonBoolean(JsonStream& s) {
     const char c = peekJson(s);
-    if (c == 't') {
-        expectWord(s, "true");
-        return true;
-    }
-    if (c == 'n') {
-        expectWord(s, "null");
-        return false;
-    }
-    expectWord(s, "false");
-    return false;
+    expectWord(s, c == 't' ? "true" : c == 'n' ? "null" : "false");
+    return c == 't';
 }
 
 void skipJsonValue(JsonStream& s) {

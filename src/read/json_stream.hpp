@@ -44,6 +44,20 @@ void skipJsonValue(JsonStream& s);
 // including its closing bracket.
 void skipJsonRest(JsonStream& s);
 
+// Reads an object from its '{' to its '}': each member's key into key,
+// then its value by readValue(), which must read the value whole.
+template <typename ReadValue>
+void readJsonObject(JsonStream& s, std::string& key, ReadValue readValue) {
+    expectJson(s, '{');
+    for (bool first = true; peekJson(s) != '}'; first = false) {
+        if (!first) expectJson(s, ',');
+        readJsonString(s, key);
+        expectJson(s, ':');
+        readValue();
+    }
+    ++s.at;
+}
+
 // Raises the Failure for input that is not what was expected here.
 [[noreturn]] void badJson(JsonStream& s, const char* expected);
 

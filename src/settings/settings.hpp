@@ -27,41 +27,6 @@ enum class ColourScheme {
     branch,       // a hue for each child of the chart root, tints of it below
 };
 
-struct Settings {
-    PageMode mode;
-    double paperWidth;   // points; in Eps mode the width of the bounding box
-    double paperHeight;  // points; in Eps mode the height of the bounding box
-    double margin;       // points; not used in Eps mode
-    std::string fontname;
-    double fontsize;         // also the height a block must exceed to be labelled
-    double linewidth;        // of every block's outline
-    std::int32_t ncols;      // depth columns; records at depth ncols or more are not drawn
-    std::int32_t colorStep;  // hue step between siblings in 1/32768 of the circle; 0 = white
-    SiblingOrder order;
-    ColourScheme colours;
-    // The earlier scans that -diff compares with, files or directories of
-    // them, as given; empty: none.
-    std::vector<std::string> diffFiles;
-    // Beyond the plain chart:
-    OutputFormat format;
-    double minHeight;     // blocks lower than this are gathered; 0: every block is drawn
-    bool minHeightGiven;  // -min was given (the SVG document has a default of its own)
-    bool fit;             // names are shortened so that labels stay in their cells
-    std::int64_t unit;    // bytes per count, for human sizes in the labels; 0: plain counts
-    // How the input is read:
-    bool decimalSizes;  // du's sizes are du --si's, in powers of 1000, whatever their "k"
-    bool apparent;      // an export's apparent sizes (asize), not its disk usage (dsize)
-    bool files;         // an export's files are blocks of their own, not part of their directory
-};
-
-extern Settings settings;
-
-// -diff was given: labels, legend and details tell the change since the
-// earlier scan, whichever colour word chose the fills.
-inline bool comparingScans() {
-    return !settings.diffFiles.empty();
-}
-
 struct PaperSize {
     double width;
     double height;
@@ -78,6 +43,45 @@ constexpr std::int32_t portraitColumns = 7;
 constexpr std::int32_t landscapeColumns = 10;
 constexpr std::int32_t maxColumns = 80;
 
-void installDefaults();
+struct Settings {
+    PageMode mode = PageMode::Portrait;
+    double paperWidth = paperA4.width;    // points; in Eps mode the width of the bounding box
+    double paperHeight = paperA4.height;  // points; in Eps mode the height of the bounding box
+    double margin = 50.0;                 // points; not used in Eps mode
+    std::string fontname = "Times-Roman";
+    double fontsize = 8.0;   // also the height a block must exceed to be labelled
+    double linewidth = 0.5;  // of every block's outline
+    // Depth columns; records at depth ncols or more are not drawn.
+    std::int32_t ncols = portraitColumns;
+    std::int32_t colorStep = 0;  // hue step between siblings in 1/32768 of the circle; 0 = white
+    SiblingOrder order = SiblingOrder::bySize;
+    ColourScheme colours = ColourScheme::white;
+    // The earlier scans that -diff compares with, files or directories of
+    // them, as given; empty: none.
+    std::vector<std::string> diffFiles;
+    // Beyond the plain chart:
+    OutputFormat format = OutputFormat::postscript;
+    double minHeight = 0;         // blocks lower than this are gathered; 0: every block is drawn
+    bool minHeightGiven = false;  // -min was given (the SVG document has a default of its own)
+    bool fit = false;             // names are shortened so that labels stay in their cells
+    std::int64_t unit = 0;        // bytes per count, for human sizes in the labels; 0: plain counts
+    // How the input is read:
+    bool decimalSizes = false;  // du's sizes are du --si's, in powers of 1000, whatever their "k"
+    bool apparent = false;      // an export's apparent sizes (asize), not its disk usage (dsize)
+    bool files = false;  // an export's files are blocks of their own, not part of their directory
+};
+
+inline Settings settings;
+
+// Every setting back to its default, as before the command line is read.
+inline void installDefaults() {
+    settings = Settings{};
+}
+
+// -diff was given: labels, legend and details tell the change since the
+// earlier scan, whichever colour word chose the fills.
+inline bool comparingScans() {
+    return !settings.diffFiles.empty();
+}
 
 }  // namespace voziv

@@ -47,8 +47,26 @@ struct SipState {
     }
 };
 
+// The low 32 bits of a name's hash, keyed per process so that names cannot
+// be chosen to collide; never 0, which marks an empty slot.
 std::uint32_t tagOf(std::string_view name) {
-    auto tag = static_cast<std::uint32_t>(hashName(name));
+    SipState s{sipKey.k0 ^ 0x736f6d6570736575u, sipKey.k1 ^ 0x646f72616e646f6du,
+               sipKey.k0 ^ 0x6c7967656e657261u, sipKey.k1 ^ 0x7465646279746573u};
+    const char* p = name.data();
+    std::size_t n = name.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t m;
+        std::memcpy(&m, p, 8);
+        s.absorb(m);
+    }
+    std::uint64_t last = static_cast<std::uint64_t>(name.size()) << 56;
+    for (std::size_t i = 0; i < n; ++i)
+        last |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    s.absorb(last);
+    s.v2 ^= 0xff;
+    for (int i = 0; i < 3; ++i)
+        s.round();
+    const auto tag = static_cast<std::uint32_t>(s.v0 ^ s.v1 ^ s.v2 ^ s.v3);
     return tag != 0 ? tag : 1;
 }
 
@@ -122,26 +140,6 @@ Node* addChild(Node* parent, std::string_view name) {
 }
 
 }  // namespace
-
-std::uint64_t hashName(std::string_view name) {
-    SipState s{sipKey.k0 ^ 0x736f6d6570736575u, sipKey.k1 ^ 0x646f72616e646f6du,
-               sipKey.k0 ^ 0x6c7967656e657261u, sipKey.k1 ^ 0x7465646279746573u};
-    const char* p = name.data();
-    std::size_t n = name.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t m;
-        std::memcpy(&m, p, 8);
-        s.absorb(m);
-    }
-    std::uint64_t last = static_cast<std::uint64_t>(name.size()) << 56;
-    for (std::size_t i = 0; i < n; ++i)
-        last |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    s.absorb(last);
-    s.v2 ^= 0xff;
-    for (int i = 0; i < 3; ++i)
-        s.round();
-    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
-}
 
 Node* findOrAddChild(ChildIndex& index, Node* parent, std::string_view name) {
     if (parent->nchild < indexThreshold) {

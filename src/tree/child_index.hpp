@@ -34,8 +34,4 @@ struct ChildIndex {
 // child list when there is none yet.
 Node* findOrAddChild(ChildIndex& index, Node* parent, std::string_view name);
 
-// The hash of a name, keyed per process so that names cannot be chosen to
-// collide.
-std::uint64_t hashName(std::string_view name);
-
 }  // namespace voziv

@@ -85,8 +85,7 @@ struct UsageTree {
     // when an export was written (its timestamp), in seconds since the epoch.
     bool hasScanTime = false;
     std::int64_t scanTime = 0;
-    bool nonAscii = false;    // some name holds a byte of 0x80 or above
-    bool fromExport = false;  // read from an export, not from du's lines
+    bool nonAscii = false;  // some name holds a byte of 0x80 or above
 };
 
 extern UsageTree usageTree;

@@ -8,39 +8,26 @@ namespace {
 
 using Wide = unsigned __int128;
 
-Wide powerOf(int base, int power) {
-    Wide result = 1;
-    for (int i = 0; i < power; ++i)
-        result *= static_cast<unsigned>(base);
-    return result;
+Wide magnitudeOf(std::int64_t value) {
+    return value < 0 ? static_cast<Wide>(-static_cast<__int128>(value)) : static_cast<Wide>(value);
 }
 
-}  // namespace
-
-std::int64_t asDecimalReading(std::int64_t bytes) {
-    const bool negative = bytes < 0;
-    const Wide magnitude = negative ? static_cast<Wide>(-static_cast<__int128>(bytes)) : bytes;
-    if (magnitude < 1024) return bytes;
-    int power = 1;
-    while (power < 6 && magnitude >= powerOf(1024, power + 1))
-        ++power;
-    // The text had at most one decimal: its tenths of a unit.
-    const Wide unit = powerOf(1024, power);
-    const Wide tenths = (magnitude * 10 + unit / 2) / unit;
-    const Wide decimal = tenths * powerOf(1000, power) / 10;
-    const auto result = static_cast<std::int64_t>(decimal);
-    return negative ? -result : result;
-}
-
-char* formatHumanBytes(char* at, std::int64_t bytes, int base, char point) {
-    if (bytes < 0) *at++ = '-';
-    const Wide magnitude = bytes < 0 ? static_cast<Wide>(-static_cast<__int128>(bytes)) : bytes;
-    const auto wideBase = static_cast<unsigned>(base);
-    if (magnitude < wideBase)
-        return std::to_chars(at, at + 24, static_cast<unsigned>(magnitude)).ptr;
+// The power of base, from 1 to 6, whose unit a magnitude of at least base
+// is written in.
+int unitPower(Wide magnitude, int base) {
     int power = 1;
     while (power < 6 && magnitude >= powerOf(base, power + 1))
         ++power;
+    return power;
+}
+
+// The human text of a magnitude, as du -h (base 1024) or du --si (base
+// 1000) writes it, rounded up, with the given decimal point.
+char* formatHuman(char* at, Wide magnitude, int base, char point) {
+    const auto wideBase = static_cast<unsigned>(base);
+    if (magnitude < wideBase)
+        return std::to_chars(at, at + 24, static_cast<unsigned>(magnitude)).ptr;
+    int power = unitPower(magnitude, base);
     Wide unit = powerOf(base, power);
     Wide tenths = (magnitude * 10 + unit - 1) / unit;
     const Wide whole = (magnitude + unit - 1) / unit;
@@ -60,19 +47,28 @@ char* formatHumanBytes(char* at, std::int64_t bytes, int base, char point) {
     return at;
 }
 
+}  // namespace
+
+std::int64_t asDecimalReading(std::int64_t bytes) {
+    const Wide magnitude = magnitudeOf(bytes);
+    if (magnitude < 1024) return bytes;
+    const int power = unitPower(magnitude, 1024);
+    // The text had at most one decimal: its tenths of a unit.
+    const Wide unit = powerOf(1024, power);
+    const Wide tenths = (magnitude * 10 + unit / 2) / unit;
+    const Wide decimal = tenths * powerOf(1000, power) / 10;
+    const auto result = static_cast<std::int64_t>(decimal);
+    return bytes < 0 ? -result : result;
+}
+
 char* formatDuSize(char* at, std::int64_t size, const SizeForm& form) {
-    switch (form.style) {
-        case SizeStyle::counts:
-            return std::to_chars(at, at + 24, size).ptr;
-        case SizeStyle::binary:
-            return formatHumanBytes(at, size, 1024, form.decimalPoint);
-        case SizeStyle::decimal:
-            return formatHumanBytes(at, size, 1000, form.decimalPoint);
-        case SizeStyle::unit:
-            break;
-    }
+    if (form.style == SizeStyle::counts) return std::to_chars(at, at + 24, size).ptr;
     if (size < 0) *at++ = '-';
-    const Wide magnitude = size < 0 ? static_cast<Wide>(-static_cast<__int128>(size)) : size;
+    const Wide magnitude = magnitudeOf(size);
+    if (form.style != SizeStyle::unit) {
+        const int base = form.style == SizeStyle::decimal ? 1000 : 1024;
+        return formatHuman(at, magnitude, base, form.decimalPoint);
+    }
     const Wide unit = static_cast<Wide>(form.unit);
     at = std::to_chars(at, at + 24, static_cast<std::uint64_t>((magnitude + unit - 1) / unit)).ptr;
     for (char c : form.suffix)

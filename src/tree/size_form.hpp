@@ -23,13 +23,17 @@ struct SizeForm {
     char decimalPoint = '.';  // ',' as du writes it in locales such as de_DE
 };
 
+// base to the power, exactly: a suffix's unit, up to 1024 to the 6th.
+constexpr unsigned __int128 powerOf(int base, int power) {
+    unsigned __int128 result = 1;
+    for (int i = 0; i < power; ++i)
+        result *= static_cast<unsigned>(base);
+    return result;
+}
+
 // Writes size as the form writes it and returns the end; at most
 // widestSizeText bytes. Human forms round up, as du does.
 char* formatDuSize(char* at, std::int64_t size, const SizeForm& form);
-
-// The human text of a byte count, as du -h (base 1024) or du --si (base
-// 1000) writes it, with the given decimal point.
-char* formatHumanBytes(char* at, std::int64_t bytes, int base, char point);
 
 constexpr std::size_t widestSizeText = 32;
 

@@ -1,39 +1,41 @@
 #include "tree/sort_tree.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <cstring>
 #include <vector>
 
 #include "common/saturate.hpp"
 #include "settings/settings.hpp"
 #include "tree/node.hpp"
-#include "tree/ordering.hpp"
 
 namespace voziv {
 
+int compareBySize(const Node* a, const Node* b) {
+    // Compared, not subtracted: a difference of two 64-bit counts can overflow.
+    return a->size > b->size ? -1 : a->size < b->size ? 1 : 0;
+}
+
+int compareByName(const Node* a, const Node* b) {
+    return std::strcmp(nodeName(a), nodeName(b));
+}
+
 namespace {
 
-// The nodes of one list, in list order, into scratch, which is reused from
-// list to list.
-void collect(Node* head, std::vector<Node*>& scratch) {
+// The order the settings ask for.
+bool before(const Node* a, const Node* b) {
+    return (settings.order == SiblingOrder::byName ? compareByName : compareBySize)(a, b) < 0;
+}
+
+// Sorts a list and relinks it in the new order; scratch, which holds its
+// nodes meanwhile, is reused from list to list.
+void sortList(Node*& head, std::vector<Node*>& scratch) {
     scratch.clear();
     for (Node* node = head; node != nullptr; node = node->next)
         scratch.push_back(node);
-}
-
-// Sorts the collected list and relinks it in the new order.
-void sortCollected(Node*& head, std::vector<Node*>& scratch) {
-    const NodeOrdering compare = orderingFor(settings.order);
-    auto before = [compare](const Node* a, const Node* b) { return compare(a, b) < 0; };
     if (scratch.size() <= 16) {
         // Most lists are short: an insertion sort, stable and with no buffer.
-        for (std::size_t i = 1; i < scratch.size(); ++i) {
-            Node* node = scratch[i];
-            std::size_t j = i;
-            for (; j > 0 && before(node, scratch[j - 1]); --j)
-                scratch[j] = scratch[j - 1];
-            scratch[j] = node;
-        }
+        for (auto node = scratch.begin(); node != scratch.end(); ++node)
+            std::rotate(std::upper_bound(scratch.begin(), node, *node, before), node, node + 1);
     } else {
         std::stable_sort(scratch.begin(), scratch.end(), before);
     }
@@ -54,10 +56,7 @@ void settle(Node* node, __int128 children, SizeFix fix, std::vector<Node*>& scra
         node->size = std::max(saturatingMul(node->size, fix.unit), unnamedSize + 1);
     }
     node->childrenExceed = node->child != nullptr && children > node->size;
-    if (node->nchild > 1) {
-        collect(node->child, scratch);
-        sortCollected(node->child, scratch);
-    }
+    if (node->nchild > 1) sortList(node->child, scratch);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ struct SizeFix {
     std::int64_t unit = 1;        // bytes per count (-unit); products stop at the 64-bit limits
 };
 
+// The orderings of a sibling list, as a sort's comparison gives them: the
+// larger size first, or names in ascending byte order, as strcmp orders them.
+int compareBySize(const Node* a, const Node* b);
+int compareByName(const Node* a, const Node* b);
+
 // Walks the tree below top, children before their parent: fixes the size
 // of every node a line named, gives every other node the sum of its
 // children's sizes, and orders every sibling list with the ordering in the

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 #include "common/failure.hpp"
@@ -15,17 +14,16 @@ Output out;
 
 namespace {
 
-void writeAll(int fd, const char* data, std::size_t size) {
+// False when the system refuses the bytes.
+bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            out.failed = true;
-            fail("write error\n", exitIoError);
-        }
+        if (written <= 0) return false;
         data += written;
         size -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
 }  // namespace
@@ -37,22 +35,15 @@ void flushOutput() {
     out.sent += size;
     if (out.capture != nullptr) {
         out.capture->append(out.buffer, size);
-        return;
+    } else if (!writeAll(out.fd, out.buffer, size)) {
+        out.failed = true;
+        fail("write error\n", exitIoError);
     }
-    writeAll(out.fd, out.buffer, size);
 }
 
 void flushOutputQuietly() noexcept {
-    const char* data = out.buffer;
-    std::size_t size = out.failed || out.capture != nullptr ? 0 : out.length;
+    if (!out.failed && out.capture == nullptr) writeAll(out.fd, out.buffer, out.length);
     out.length = 0;
-    while (size > 0) {
-        ssize_t written = ::write(out.fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
 }
 
 void resetOutput(int fd, std::string* capture) {
@@ -66,8 +57,7 @@ void resetOutput(int fd, std::string* capture) {
 void putBytes(std::string_view text) {
     while (!text.empty()) {
         reserveOutput(1);
-        std::size_t room = Output::capacity - out.length;
-        std::size_t n = text.size() < room ? text.size() : room;
+        const std::size_t n = std::min(text.size(), Output::capacity - out.length);
         std::memcpy(out.buffer + out.length, text.data(), n);
         out.length += n;
         text.remove_prefix(n);
