@@ -2,7 +2,7 @@
 // page carries, draws the view the URL's fragment names into the chart,
 // and answers the pointer, the keyboard and the search field. Names are
 // only ever set as text, never as markup.
-(function (rules) {
+(function (rules, tables) {
   'use strict';
   if (typeof document === 'undefined') return;
 
@@ -10,6 +10,8 @@
   const chart = $('chart'), heading = $('heading'), trail = $('trail'), details = $('details');
   const query = $('query'), found = $('found'), matchesBox = $('matches');
   const matchList = $('matchList'), live = $('live'), about = $('about'), note = $('note');
+  const leaf = $('leaf');
+  const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
 
   const figures = JSON.parse($('figures').textContent);
   const data = JSON.parse($('numbers').textContent);
@@ -36,6 +38,9 @@
   let active = 0;                 // the block that takes the focus in the chart
   let lastTouched = -1;           // a tap shows details; a second one zooms
   let matched = null;             // per node, whether its name matches the search
+  let hitsBefore = null;          // per node, the matches before it, depth first
+  let listKind = 'contents';      // what the table lists
+  let childCounts = null;
   let searchIndex = null;
 
   // ------------------------------------------------------------- texts
@@ -111,7 +116,7 @@
     const fontsize = Math.max(10, figures.fontsize * pointsToPixels);
     const shown = Math.max(1, Math.min(figures.columns, Math.floor(W / (8 * fontsize))));
     return {W, H, fontsize, em: figures.capHeight * fontsize / 1000, cellwidth: W / shown,
-            minHeight: figures.min * pointsToPixels};
+            minHeight: figures.min * pointsToPixels, strip: 1.8 * fontsize};
   }
 
   const canvas = document.createElement('canvas').getContext('2d');
@@ -128,9 +133,29 @@
     return Math.min(depth, maxAncestorColumns);
   }
 
-  function fillOf(b) {
-    if (b.node < 0 || leftOutOfPage(b.node)) return figures.gathered;
-    return palette[tree.fill[b.node]] || '#ffffff';
+  // The fills of the page's scheme, which the writer made legible under
+  // the scheme's labels.
+  function scheme() {
+    return darkScheme.matches ? figures.dark : figures.light;
+  }
+
+  // Matches within the node and below it.
+  function hitsIn(node) {
+    return hitsBefore[tree.end[node]] - hitsBefore[node];
+  }
+
+  // Whether a search leaves the block in colour: a match, a block that
+  // holds one, or a gathered block one of whose entries holds one.
+  function searchMark(b) {
+    if (!matched) return '';
+    if (b.node >= 0) return matched[b.node] ? ' s' : hitsIn(b.node) ? '' : ' dim';
+    return b.list && b.list.gatheredMembers.some((c) => hitsIn(c) > 0) ? ' s' : ' dim';
+  }
+
+  function fillOf(b, mark) {
+    if (mark === ' dim') return scheme().dimmed;
+    if (b.node < 0 || leftOutOfPage(b.node)) return scheme().gathered;
+    return (darkScheme.matches ? data.darkPalette : palette)[tree.fill[b.node]] || scheme().background;
   }
 
   function accessibleName(b) {
@@ -145,8 +170,8 @@
   function blockElement(b, index, columns, px) {
     const column = columns[b.column];
     const e = document.createElement('div');
-    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') + (b.h < 4 ? ' thin' : '') +
-                  (matched && b.node >= 0 && matched[b.node] ? ' s' : '');
+    const mark = searchMark(b);
+    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') + (b.h < 4 ? ' thin' : '') + mark;
     e.setAttribute('role', 'treeitem');
     e.tabIndex = -1;
     e.dataset.index = index;
@@ -154,7 +179,7 @@
     e.style.width = (100 * column.width / px.W) + '%';
     e.style.top = (100 * b.y / px.H) + '%';
     e.style.height = (100 * Math.max(0, Math.min(b.h, px.H - b.y)) / px.H) + '%';
-    e.style.backgroundColor = fillOf(b);
+    e.style.backgroundColor = fillOf(b, mark);
     e.setAttribute('aria-level', String(b.column + 1));
     e.setAttribute('aria-label', accessibleName(b));
     if (b.text) e.textContent = b.text;
@@ -184,7 +209,9 @@
     view.base = tree.depth[view.node] + (view.upTo === null ? 0 : 1) - shown;
     const columns = rules.columnsFor(px, shown);
     const width = widthIn(px.fontsize);
-    const label = (b, cell) => rules.fitLabel(nameOf(b), labelSize(b), cell, px.em, width, b.node < 0);
+    // An ancestor's strip is written upright, along its height.
+    const label = (b, cell) => rules.fitLabel(nameOf(b), labelSize(b), b.ancestor ? b.h : cell, px.em, width,
+                                              b.node < 0);
     blocks = rules.viewBlocks(tree, view, px, columns, label);
     const fragment = document.createDocumentFragment();
     elements = blocks.map((b, k) => fragment.appendChild(blockElement(b, k, columns, px)));
@@ -192,8 +219,10 @@
     chart.style.fontFamily = figures.fontFamily;
     chart.style.fontWeight = figures.fontWeight;
     chart.style.fontStyle = figures.fontStyle;
-    chart.style.backgroundColor = figures.background;
+    chart.style.backgroundColor = scheme().background;
+    chart.style.color = scheme().text;
     chart.replaceChildren(fragment);
+    showLeaf(columns, px);
     setPositions();
     if (active >= blocks.length) active = 0;
     if (elements.length) elements[active].tabIndex = 0;
@@ -258,8 +287,39 @@
     return lines;
   }
 
+  // A view of a directory without entries drawn shows its facts where its
+  // entries would be.
+  function showLeaf(columns, px) {
+    const root = viewRoot(view);
+    const at = indexOfNode(root);
+    const b = blocks[at];
+    const next = b ? columns[b.column + 1] : null;
+    if (!b || !next || blocks.some((o) => o.parent === root && !o.ancestor)) {
+      leaf.hidden = true;
+      return;
+    }
+    leaf.hidden = false;
+    leaf.style.left = (chart.offsetLeft + next.x) + 'px';
+    leaf.style.top = chart.offsetTop + 'px';
+    leaf.style.width = (px.W - next.x) + 'px';
+    leaf.style.height = px.H + 'px';
+    leaf.replaceChildren(factList(detailLines(b)));
+  }
+
+  function factList(lines) {
+    const list = document.createElement('dl');
+    for (const [term, value] of lines) {
+      list.append(Object.assign(document.createElement('dt'), {textContent: term}),
+                  Object.assign(document.createElement('dd'), {textContent: value}));
+    }
+    return list;
+  }
+
   function showDetails(b) {
-    if (!b) return;
+    if (b) details.replaceChildren(factList(detailLines(b)));
+  }
+
+  function detailLines(b) {
     const lines = [];
     const path = b.node >= 0 ? pathOf(b.node) : pathOf(b.parent) + '/' + nameOf(b);
     lines.push(['path', path]);
@@ -276,12 +336,7 @@
       if (children) lines.push(['entries', children + ' in it, ' + (children - drawn) + ' not drawn in this view']);
     }
     if (b.node >= 0) lines.push(...factLines(b.node));
-    const list = document.createElement('dl');
-    for (const [term, value] of lines) {
-      list.append(Object.assign(document.createElement('dt'), {textContent: term}),
-                  Object.assign(document.createElement('dd'), {textContent: value}));
-    }
-    details.replaceChildren(list);
+    return lines;
   }
 
   // The fragment: z the path of the node zoomed into, names from the chart
@@ -347,6 +402,9 @@
     active = 0;
     draw();
     describeView();
+    if (listKind === 'matches' && !matched) listKind = 'contents';
+    if (listKind === 'matches' && v.node !== before.node) listKind = 'contents';
+    updateTable();
     const root = viewRoot(view);
     const previous = viewRoot(before);
     let k = indexOfNode(focusNode !== null && focusNode >= 0 && indexOfNode(focusNode) >= 0 ? focusNode : previous);
@@ -483,6 +541,8 @@
     const q = text.toLowerCase();
     if (q === '' || q.includes('\n')) {
       matched = null;
+      hitsBefore = null;
+      $('matchTab').textContent = 'Matches';
       found.textContent = '';
       matchesBox.hidden = true;
       matchList.replaceChildren();
@@ -511,6 +571,9 @@
       }
       at = searchIndex.text.indexOf(q, searchIndex.starts[node + 1]);
     }
+    hitsBefore = new Int32Array(tree.count + 1);
+    for (let i = 0; i < tree.count; ++i) hitsBefore[i + 1] = hitsBefore[i] + matched[i];
+    $('matchTab').textContent = 'Matches (' + count + ')';
     found.textContent = count + (count === 1 ? ' match' : ' matches') +
         (count ? ', ' + share(total, rootSize) + ' of ' + figures.path : '');
     const items = best.map((node) => {
@@ -537,8 +600,129 @@
       history.replaceState(null, '', hashOf(view, query.value));
       describeView();
       draw();
+      if (listKind === 'matches' || (listKind === 'contents' && matched)) listKind = matched ? 'matches' : 'contents';
+      updateTable();
       announce(found.textContent || 'Search cleared');
     }, 60);
+  }
+
+  // ------------------------------------------------------------- table
+
+  function entriesOf(node) {
+    if (!childCounts) {
+      childCounts = new Int32Array(tree.count);
+      for (let i = 1; i < tree.count; ++i) ++childCounts[tree.parent[i]];
+    }
+    return childCounts[node];
+  }
+
+  // A row is a node, or an entry gone since the earlier scan:
+  // {parent, name, count}.
+  const isNode = (row) => typeof row === 'number';
+  const goneCount = (row) => (typeof row.count === 'string' ? Number(row.count) : row.count);
+  function rowChange(row) {
+    if (!isNode(row)) return {change: -goneCount(row), text: '-' + countText(row.count), percent: -100};
+    const c = changeOf(row);
+    if (!c) return null;
+    if (c.isNew) return {change: tree.size[row], text: 'new', percent: null};
+    const earlier = tree.size[row] - c.change;
+    return {change: c.change, text: c.change === 0 ? '0' : c.changeText,
+            percent: earlier > 0 ? 100 * c.change / earlier : null};
+  }
+
+  const tableTexts = {
+    hasChange: !!before,
+    hasAge: !!newest,
+    name: (row) => {
+      if (!isNode(row)) return pathOf(row.parent) + '/' + row.name + ' (gone)';
+      return listKind === 'contents' ? names[row] : pathOf(row);
+    },
+    size: (row) => (isNode(row) ? tree.size[row] : 0),
+    sizeText: (row) => (isNode(row) ? sizes[row] + (unreadable.has(row) ? figures.incompleteMark : '') : '0'),
+    share: (row) => {
+      if (!isNode(row)) return 0;
+      const whole = listKind === 'contents' && row > 0 ? tree.size[tree.parent[row]] : rootSize;
+      return whole ? tree.size[row] / whole : 0;
+    },
+    shareText: (row) => (isNode(row) ? share(tree.size[row], listKind === 'contents' && row > 0 ? tree.size[tree.parent[row]] : rootSize) : ''),
+    entries: (row) => (isNode(row) && !leftOutOfPage(row) ? entriesOf(row) : null),
+    entriesText: (row) => (isNode(row) && !leftOutOfPage(row) ? String(entriesOf(row)) : ''),
+    change: (row) => {
+      const c = rowChange(row);
+      return c ? c.change : null;
+    },
+    changeText: (row) => {
+      const c = rowChange(row);
+      return c ? c.text : '';
+    },
+    percent: (row) => {
+      const c = rowChange(row);
+      return c ? c.percent : null;
+    },
+    percentText: (row) => {
+      const c = rowChange(row);
+      return c && c.percent !== null ? (c.percent > 0 ? '+' : '') + c.percent.toFixed(1) + '%' : '';
+    },
+    age: (row) => (isNode(row) && newest && !leftOutOfPage(row) ? newest[row] : null),
+    ageText: (row) => (isNode(row) && newest && !leftOutOfPage(row) && newest[row] !== null ? dateText(newest[row]) : ''),
+    hrefOf: (row) => (isNode(row) && !leftOutOfPage(row) ? hashOf({node: row, upTo: null}, query.value) : null),
+  };
+
+  const table = tables.create({box: $('list'), scroller: $('listScroll'), table: $('table'), head: $('tableHead'),
+                               body: $('tableBody'), caption: $('tableCaption'), tabs: $('listTabs')}, tableTexts);
+
+  // The entries of the view: every child, or those a gathered block
+  // stood for.
+  function contentsRows() {
+    const rows = [];
+    const node = view.node;
+    for (let c = node + 1; c < tree.end[node]; c = tree.end[c]) {
+      if (view.upTo === null || tree.size[c] <= view.upTo) rows.push(c);
+    }
+    return rows;
+  }
+
+  function matchRows() {
+    const rows = [];
+    if (matched) for (let i = 1; i < tree.count; ++i) if (matched[i]) rows.push(i);
+    return rows;
+  }
+
+  // What changed within the view: every entry grown, shrunk or new, and
+  // the entries gone.
+  function changeRows() {
+    const rows = [];
+    const node = view.node;
+    for (let i = node; i < tree.end[node]; ++i) {
+      const c = i > 0 ? changeOf(i) : null;
+      if (c && (c.isNew || c.change !== 0)) rows.push(i);
+      if (gone[i]) for (const [name, count] of gone[i]) rows.push({parent: i, name, count});
+    }
+    return rows;
+  }
+
+  function updateTable() {
+    const where = pathOf(view.node) + (view.upTo === null ? '' : ' (entries of up to ' + sizeText(view.upTo, -1) + ')');
+    if (listKind === 'matches' && matched) {
+      table.setRows(matchRows(), {kind: 'matches', title: 'Matches of ' + query.value}, {id: 'size', descending: true});
+    } else if (listKind === 'changes' && before) {
+      table.setRows(changeRows(), {kind: 'changes', title: 'Changes in ' + where}, {id: 'change', descending: true});
+    } else {
+      listKind = 'contents';
+      table.setRows(contentsRows(), {kind: 'contents', title: 'In ' + where}, {id: 'size', descending: true});
+    }
+    $('listTitle').textContent = table.box.querySelector('caption').textContent.replace(/, \d+ rows?,.*$/, '');
+  }
+
+  function startTable() {
+    const tabs = $('listTabs');
+    if (!before) tabs.querySelector('[data-list="changes"]').remove();
+    tabs.addEventListener('click', (event) => {
+      const button = event.target.closest('button');
+      if (!button) return;
+      listKind = button.dataset.list;
+      updateTable();
+    });
   }
 
   // ------------------------------------------------------------- start
@@ -585,6 +769,8 @@
       matchesBox.hidden = true;
     });
     window.addEventListener('hashchange', applyHash);
+    darkScheme.addEventListener('change', draw);
+    startTable();
     let resizeFrame = 0;
     const redraw = () => {
       cancelAnimationFrame(resizeFrame);
@@ -602,4 +788,4 @@
   }
 
   start();
-})(vozivRules);
+})(vozivRules, vozivTable);
