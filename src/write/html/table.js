@@ -128,11 +128,20 @@ const vozivTable = (function () {
       for (let k = top; k < bottom; ++k) parts.push(rowElement(k));
       parts.push(spacer((order.length - bottom) * rowHeight));
       body.replaceChildren(...parts);
-      if (focused >= 0) focusRow(focused);
+      // The row in hand keeps the focus while it is in the document.
+      if (focused >= top && focused < bottom) focusCell(focused, true);
     }
 
     function scheduleRender() {
       if (!frame) frame = requestAnimationFrame(() => render(false));
+    }
+
+    function focusCell(k, stay) {
+      const tr = body.querySelector(`tr[data-row="${k}"]`);
+      const target = tr && tr.querySelector('a, span');
+      if (!target) return;
+      if (target.localName === 'span') target.tabIndex = -1;
+      target.focus({preventScroll: stay});
     }
 
     function focusRow(k) {
@@ -141,11 +150,7 @@ const vozivTable = (function () {
         scroller.scrollTop = Math.max(0, (k - 2) * rowHeight);
         render(false);
       }
-      const tr = body.querySelector(`tr[data-row="${k}"]`);
-      const target = tr && tr.querySelector('a, span');
-      if (!target) return;
-      if (target.localName === 'span') target.tabIndex = -1;
-      target.focus({preventScroll: false});
+      focusCell(k, false);
     }
 
     function show() {
