@@ -330,6 +330,30 @@ test('a search finds a directory deeper than the columns; its link zooms to it',
   await page.waitForSelector('#matchList a');
   assert.match(await page.$eval('#found', (e) => e.textContent), /^1 match/);
   assert.match(await page.$eval('#live', (e) => e.textContent), /1 match/);
+  // The chart keeps the fills of what holds a match and dims the rest; a
+  // gathered block marks the matches among its entries.
+  const marks = () => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#chart > .b')].map((e) =>
+    [e.getAttribute('aria-label').split(',')[0], ['s', 'dim'].find((c) => e.classList.contains(c)) || 'kept'])));
+  const needle = await marks();
+  assert.deepEqual([needle.proj, needle.src, needle.Level1, needle.docs, needle.lib], ['kept', 'kept', 'kept', 'dim', 'dim']);
+  await page.evaluate(() => {
+    const field = document.getElementById('query');
+    field.value = 'note';
+    field.dispatchEvent(new Event('input'));
+  });
+  await page.waitForFunction(() => /^30 matches/.test(document.getElementById('found').textContent));
+  const notes = await marks();
+  assert.deepEqual(Object.entries(notes).filter(([, mark]) => mark === 's').map(([name]) => name.replace(/^\d+/, 'N')), ['N more']);
+  await page.click('#matchTab');
+  const listed = await tableRows(page);
+  assert.equal(listed.count, 30);
+  assert.deepEqual(listed.rows.slice(0, 2).map((r) => r[0]), ['proj/note29', 'proj/note28']);
+  await page.evaluate(() => {
+    const field = document.getElementById('query');
+    field.value = 'NEEDLE';
+    field.dispatchEvent(new Event('input'));
+  });
+  await page.waitForFunction(() => /^1 match/.test(document.getElementById('found').textContent));
   await page.click('#matchList a');
   await page.waitForFunction(() => location.hash.includes('Needle_deep'));
   await page.waitForFunction(() => [...document.querySelectorAll('#chart > .b')]

@@ -170,8 +170,7 @@
   function blockElement(b, index, columns, px) {
     const column = columns[b.column];
     const e = document.createElement('div');
-    const mark = searchMark(b);
-    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') + (b.h < 4 ? ' thin' : '') + mark;
+    markBlock(e, b);
     e.setAttribute('role', 'treeitem');
     e.tabIndex = -1;
     e.dataset.index = index;
@@ -179,11 +178,18 @@
     e.style.width = (100 * column.width / px.W) + '%';
     e.style.top = (100 * b.y / px.H) + '%';
     e.style.height = (100 * Math.max(0, Math.min(b.h, px.H - b.y)) / px.H) + '%';
-    e.style.backgroundColor = fillOf(b, mark);
+
     e.setAttribute('aria-level', String(b.column + 1));
     e.setAttribute('aria-label', accessibleName(b));
     if (b.text) e.textContent = b.text;
     return e;
+  }
+
+  // The block's classes and fill, which a search changes.
+  function markBlock(e, b) {
+    const mark = searchMark(b);
+    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') + (b.h < 4 ? ' thin' : '') + mark;
+    e.style.backgroundColor = fillOf(b, mark);
   }
 
   // Each list's place and count, for a reader that walks the tree.
@@ -256,6 +262,7 @@
       const li = document.createElement('li');
       const link = document.createElement('a');
       link.href = hashOf({node: a, upTo: null}, query.value);
+      link.dataset.node = a;
       link.textContent = a === 0 ? figures.path : names[a];
       if (a === node && view.upTo === null) link.setAttribute('aria-current', 'page');
       li.appendChild(link);
@@ -524,9 +531,14 @@
     return {text: lower.join('\n'), starts};
   }
 
-  function nodeAt(offset) {
+  // The node whose name holds offset, at or after from: the matches come
+  // in order, so a short step forward finds most of them.
+  function nodeAt(offset, from) {
     const {starts} = searchIndex;
-    let low = 0, high = starts.length - 2;
+    for (let k = 0; k < 8 && from + 1 < starts.length - 1; ++k, ++from) {
+      if (starts[from + 1] > offset) return from;
+    }
+    let low = from, high = starts.length - 2;
     while (low < high) {
       const mid = (low + high + 1) >> 1;
       if (starts[mid] <= offset) low = mid;
@@ -552,9 +564,10 @@
     matched = new Uint8Array(tree.count);
     const best = [];
     const keep = 50;
-    let count = 0, total = 0, inside = 0;
+    let count = 0, total = 0, inside = 0, from = 0;
     for (let at = searchIndex.text.indexOf(q); at >= 0; ) {
-      const node = nodeAt(at);
+      const node = nodeAt(at, from);
+      from = node + 1;
       if (node > 0 && !leftOutOfPage(node)) {
         matched[node] = 1;
         ++count;
@@ -592,17 +605,25 @@
     matchesBox.hidden = count === 0;
   }
 
-  let searchTimer = 0;
+  let searchTimer = 0, addressTimer = 0;
   function onSearchInput() {
     clearTimeout(searchTimer);
     searchTimer = setTimeout(() => {
+      const started = performance.now();
       search(query.value);
-      history.replaceState(null, '', hashOf(view, query.value));
-      describeView();
-      draw();
-      if (listKind === 'matches' || (listKind === 'contents' && matched)) listKind = matched ? 'matches' : 'contents';
-      updateTable();
+      performance.measure('s1', {start: started});
+      performance.measure('s2', {start: started});
+      for (const link of trail.querySelectorAll('a')) link.href = hashOf({node: +link.dataset.node, upTo: null}, query.value);
+      blocks.forEach((b, k) => markBlock(elements[k], b));
+      performance.measure('s3', {start: started});
+      if (listKind === 'matches') updateTable();
       announce(found.textContent || 'Search cleared');
+      // What a keystroke costs, for the benchmark to read.
+      performance.measure('search', {start: started});
+      // The address follows once the typing pauses: a browser takes its
+      // time to write it.
+      clearTimeout(addressTimer);
+      addressTimer = setTimeout(() => history.replaceState(null, '', hashOf(view, query.value)), 400);
     }, 60);
   }
 
@@ -682,10 +703,19 @@
     return rows;
   }
 
+  // The largest matches, at most listedMatches of them: a list of half a
+  // million would take as long to sort as to read.
+  const listedMatches = 5000;
   function matchRows() {
     const rows = [];
-    if (matched) for (let i = 1; i < tree.count; ++i) if (matched[i]) rows.push(i);
-    return rows;
+    if (!matched) return rows;
+    for (let i = 1; i < tree.count; ++i) if (matched[i]) rows.push(i);
+    if (rows.length <= listedMatches) return rows;
+    const sizes = Float64Array.from(rows, (i) => tree.size[i]).sort();
+    const least = sizes[sizes.length - listedMatches];
+    const kept = rows.filter((i) => tree.size[i] > least);
+    for (let k = 0; k < rows.length && kept.length < listedMatches; ++k) if (tree.size[rows[k]] === least) kept.push(rows[k]);
+    return kept;
   }
 
   // What changed within the view: every entry grown, shrunk or new, and
@@ -704,7 +734,10 @@
   function updateTable() {
     const where = pathOf(view.node) + (view.upTo === null ? '' : ' (entries of up to ' + sizeText(view.upTo, -1) + ')');
     if (listKind === 'matches' && matched) {
-      table.setRows(matchRows(), {kind: 'matches', title: 'Matches of ' + query.value}, {id: 'size', descending: true});
+      const rows = matchRows();
+      const total = hitsBefore[tree.count];
+      table.setRows(rows, {kind: 'matches', title: (rows.length < total ? 'The ' + rows.length + ' largest of ' + total + ' matches' : 'Matches') +
+                                                   ' of ' + query.value}, {id: 'size', descending: true});
     } else if (listKind === 'changes' && before) {
       table.setRows(changeRows(), {kind: 'changes', title: 'Changes in ' + where}, {id: 'change', descending: true});
     } else {

@@ -170,11 +170,32 @@ void appendRect(SvgWriter& w, const Block& block) {
     w.element += "\"/>";
 }
 
+// With -diff, a tall block's label: the name above, the size and change below.
+void appendTwoLines(SvgWriter& w, const Block& block) {
+    const Label& label = block.label;
+    const Frame& frame = w.frame;
+    const double middle = frame.area.height - block.top + block.height / 2;
+    std::string name;
+    appendDisplayText(name, label.name);
+    if (label.text == LabelText::shortened) name += "\u2026";
+    const std::string_view lines[] = {name, label.size};
+    const double baselines[] = {middle - firstBaselineAbove(frame.em),
+                                middle + secondBaselineBelow(frame.em)};
+    for (int k = 0; k < 2; ++k) {
+        append(w.element, 2, "<text x=\"",
+               frame.cellwidth * static_cast<double>(block.depth) + frame.em / 3, "\" y=\"",
+               baselines[k], "\" clip-path=\"url(#c", block.depth, ")\">");
+        appendXml(w.element, lines[k]);
+        w.element += "</text>";
+    }
+}
+
 // The label as the chart shows it, where the prolog puts it; the cell
 // clips it as a guard.
 void appendLabel(SvgWriter& w, const Block& block) {
     const Label& label = block.label;
     if (!label.shown || label.text == LabelText::none) return;
+    if (label.twoLines) return appendTwoLines(w, block);
     std::string text;
     if (label.text != LabelText::sizeAlone) {
         text += firstStrongIsolate;
