@@ -611,11 +611,8 @@
     searchTimer = setTimeout(() => {
       const started = performance.now();
       search(query.value);
-      performance.measure('s1', {start: started});
-      performance.measure('s2', {start: started});
       for (const link of trail.querySelectorAll('a')) link.href = hashOf({node: +link.dataset.node, upTo: null}, query.value);
       blocks.forEach((b, k) => markBlock(elements[k], b));
-      performance.measure('s3', {start: started});
       if (listKind === 'matches') updateTable();
       announce(found.textContent || 'Search cleared');
       // What a keystroke costs, for the benchmark to read.
