@@ -1,9 +1,12 @@
 // The HTML page proved in Chromium: it fills windows from a phone to a
 // large screen, the keyboard reaches and moves through the chart, zooms
 // live in the URL and in the history, axe-core finds no serious fault,
-// the search reaches a directory deeper than the columns, the colour
-// schemes' legends and facts are on the page, names stay text,
-// a tree beyond the budget keeps its largest, and print gives one sheet.
+// the search reaches a directory deeper than the columns and marks what
+// holds a match, the colour schemes' legends and facts are on the page,
+// names stay text, a tree beyond the budget keeps its largest, print gives
+// one sheet; the table lists every entry of the view largest first (only
+// the rows in sight in the document), with -diff each change; every scheme
+// is legible, and dark, in the dark.
 //
 //   node html_test.js   (VOZIV_BINARY names the built voziv)
 //
@@ -562,6 +565,28 @@ test('the table lists every entry of the view, largest first, in human units; a 
     assert.deepEqual(complaints, []);
     await page.close();
   }
+});
+
+test('a directory of 100,000 entries: the table holds the rows in sight and reaches the last', async () => {
+  const lines = Array.from({length: 100000}, (_, k) => `${1 + ((k * 7919) % 5000)}\twide/e${String(k).padStart(6, '0')}`);
+  lines.push(`${lines.reduce((sum, l) => sum + parseInt(l, 10), 0)}\twide`);
+  const {page, complaints} = await open(pageFile([], lines.join('\n') + '\n'));
+  const seen = await page.evaluate(async () => {
+    const scroller = document.getElementById('listScroll');
+    const rows = () => [...document.querySelectorAll('#tableBody tr:not(.spacer)')];
+    const inDocument = rows().length;
+    scroller.scrollTop = scroller.scrollHeight;
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    const last = rows().at(-1);
+    return {inDocument, count: +document.getElementById('table').getAttribute('aria-rowcount') - 1,
+            lastIndex: +last.getAttribute('aria-rowindex'), lastSize: last.cells[1].textContent};
+  });
+  assert.equal(seen.count, 100000);
+  assert.ok(seen.inDocument < 100, `${seen.inDocument} rows in the document`);
+  assert.equal(seen.lastIndex, 100001);
+  assert.equal(seen.lastSize, '1', 'the smallest last');
+  assert.deepEqual(complaints, []);
+  await page.close();
 });
 
 // du --time's lines for sample: modified from this week to years ago.
