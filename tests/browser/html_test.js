@@ -281,7 +281,26 @@ test('-diff and -age: the legend, fills that tell, details of the change, the ti
     await page.hover(`#chart > .b[aria-label^="${name}, "]`);
     return page.$eval('#details', (e) => e.innerText.replace(/\n/g, ' '));
   };
-  const diff = await open(pageFile(['-diff', earlierFile], duText(sample)));
+  const diffFile = pageFile(['-diff', earlierFile], duText(sample));
+  // The table gives each entry's change; "Changes" ranks them, the gone
+  // included, and sorts the other way round.
+  for (const screen of [screens[0], screens[2]]) {
+    const {page, complaints} = await open(diffFile, screen);
+    const entries = await tableRows(page);
+    assert.deepEqual(entries.headers, ['Name', 'Size', 'Share', 'Entries', 'Change', 'Change %']);
+    assert.deepEqual(entries.rows.slice(0, 4).map((r) => [r[0], r[4], r[5]]),
+                     [['src', '+6000', '+15.0%'], ['docs', '-4000', '-16.0%'], ['build', '-2000', '-11.8%'], ['lib', '0', '0.0%']]);
+    await page.click('#listTabs [data-list="changes"]');
+    const changes = await tableRows(page);
+    assert.deepEqual(changes.sorted, ['Change descending']);
+    assert.deepEqual(changes.rows.map((r) => [r[0], r[4]]),
+                     [['proj/src', '+6000'], ['proj/build', '-2000'], ['proj/build/cache (gone)', '-2000'], ['proj/docs', '-4000']]);
+    await page.click('#tableHead button[data-column="change"]');
+    assert.equal((await tableRows(page)).rows[0][0], 'proj/docs');
+    assert.deepEqual(complaints, []);
+    await page.close();
+  }
+  const diff = await open(diffFile);
   const seen = await diff.page.evaluate(seenOf);
   assert.match(seen.title, /^The number of disk blocks used at proj, and the change since .* \(.*earlier\.du\)$/);
   assert.equal(seen.heading, seen.title);
