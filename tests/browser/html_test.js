@@ -238,6 +238,10 @@ test('axe-core finds no serious or critical violation', async () => {
             item: ['role', 'aria-level', 'aria-setsize', 'aria-posinset', 'aria-label'].map((a) => item.getAttribute(a))};
   });
   assert.equal(roles.role, 'tree');
+  // The search field is named once, with nothing more read after its name.
+  const field = await page.accessibility.snapshot({root: await page.$('#query')});
+  const texts = await page.$eval('#query', (e) => [e.labels.length, e.placeholder, e.title]);
+  assert.deepEqual([field.name, field.description, ...texts], ['Search names', undefined, 1, '', '']);
   assert.match(roles.name, /proj\/src/);
   assert.match(roles.description, /100000/);
   assert.ok(roles.item.every((v) => v), `a tree item without ${roles.item}`);
@@ -628,7 +632,7 @@ test('every colour scheme is legible in light and dark, the chart dark in the da
   fs.writeFileSync(earlierFile, duText(earlier));
   const cases = [
     {args: [], input: duText(sample)},
-    {args: ['-color'], input: duText(sample), hash: '#q=page'},
+    {args: ['-color'], input: duText(sample), hash: '#z=docs&q=page'},
     {args: ['-age'], input: timedText(sample)},
     {args: ['-branch'], input: duText(sample), hash: '#z=docs'},
     {args: ['-diff', earlierFile], input: duText(sample)},
