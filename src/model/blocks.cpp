@@ -110,6 +110,14 @@ bool siblingBlock(const BlockRules& rules, SiblingList& list, const Node* node, 
     return true;
 }
 
+void noteNewest(Block& block) {
+    const auto& newest = usageTree.newest;
+    const auto found =
+        newest.empty() || block.node == nullptr ? newest.end() : newest.find(block.node);
+    block.dated = found != newest.end();
+    block.newest = block.dated ? found->second : 0;
+}
+
 // What a reader sees of the block, once its children are counted.
 void describe(BlockWalk& walk, Block& block) {
     const auto& unreadable = usageTree.unreadable;
@@ -118,6 +126,7 @@ void describe(BlockWalk& walk, Block& block) {
     block.before = 0;
     block.known = block.compared && earlierSizeOf(block.node, block.before);
     block.change = block.known ? changeSince(block.before, block.size) : 0;
+    noteNewest(block);
     if (walk.frame == nullptr) return;
     block.drawn = block.depth < settings.ncols;
     block.fill = fillOf(walk.colours, block);

@@ -34,6 +34,11 @@ struct Block {
     bool known;
     std::int64_t before;
     std::int64_t change;
+    // Where the scan gives times (du --time, an export's mtime): whether it
+    // gives one for the node, and the newest modification below it, in
+    // seconds since the epoch.
+    bool dated;
+    std::int64_t newest;
     // What a reader sees of it:
     bool drawn;  // in a column
     Fill fill;

@@ -69,9 +69,7 @@ Fill diffFill(const ColourContext& context, const Block& block) {
 }
 
 Fill ageFillOf(const ColourContext& context, const Block& block) {
-    const auto found = usageTree.newest.find(block.node);
-    const bool known = found != usageTree.newest.end();
-    return ageFill(known, static_cast<std::int64_t>(context.now) - (known ? found->second : 0));
+    return ageFill(block.dated, static_cast<std::int64_t>(context.now) - block.newest);
 }
 
 }  // namespace

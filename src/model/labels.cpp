@@ -75,6 +75,21 @@ void fitLabel(const Frame& frame, Label& label, bool gathered) {
     label.text = size <= room ? LabelText::sizeAlone : LabelText::none;
 }
 
+// Two lines: the name, whole or shortened, on the first, the size and
+// change on the second; one line as fitLabel has it where either does not
+// fit.
+bool fitTwoLines(const Frame& frame, Label& label) {
+    const FontMetrics& font = *frame.font;
+    const double room = (frame.cellwidth - 2 * frame.em / 3) * 1000 / std::fabs(settings.fontsize);
+    if (textUnits(font, label.size) > room) return false;
+    if (nameUnits(frame, label.name) <= room) return true;
+    const double rest = textUnits(font, ellipsis);
+    if (rest > room) return false;
+    label.text = LabelText::shortened;
+    label.name = label.name.substr(0, fittingStart(label.name, room - rest, frame));
+    return true;
+}
+
 // A number as the documents write it, with this many digits after the point.
 double asWritten(double value, int precision) {
     char text[widestFixed];
@@ -100,7 +115,21 @@ void labelBlock(const Frame& frame, Block& block) {
     if (block.incomplete) end = copy(end, incompleteMark);
     end = formatChange(end, block);
     label.size = {size, static_cast<std::size_t>(end - size)};
-    if (label.shown && frame.options.fitLabels) fitLabel(frame, label, block.gathered != 0);
+    const double fontsize = std::fabs(settings.fontsize);
+    label.twoLines = label.shown && block.compared && block.gathered == 0 &&
+                     tallerAsWritten(block.height, twoLineHeight * fontsize);
+    if (label.twoLines && frame.options.fitLabels) label.twoLines = fitTwoLines(frame, label);
+    if (label.shown && !label.twoLines && frame.options.fitLabels) {
+        fitLabel(frame, label, block.gathered != 0);
+    }
+}
+
+double firstBaselineAbove(double em) {
+    return (lineSpacing * std::fabs(settings.fontsize) - em) / 2;
+}
+
+double secondBaselineBelow(double em) {
+    return (lineSpacing * std::fabs(settings.fontsize) + em) / 2;
 }
 
 char* formatSize(char* at, std::int64_t size) {

@@ -34,13 +34,26 @@ enum class LabelText {
     none,       // not even the size fits
 };
 
+// With -diff, a block this many font sizes tall shows its label on two
+// lines, the name above and "size, change" below, so that the change
+// does not cut the name; the lines' baselines are lineSpacing font sizes
+// apart.
+constexpr double twoLineHeight = 2.6;
+constexpr double lineSpacing = 1.2;
+
 struct Label {
     bool shown;             // the block is tall enough for a label
+    bool twoLines;          // the name alone, then the size on a line of its own
     LabelText text;         // whole unless fitted
     std::string_view name;  // the name part, cut when shortened: the node's own bytes
     std::string_view size;  // without parentheses; then any mark and, with -diff, the change
     char room[2 * widestLabelPart];  // a gathered block's name, then the size text
 };
+
+// Where the two lines of a label stand: their baselines' offsets from the
+// block's middle, up, for a font whose capitals are em high.
+double firstBaselineAbove(double em);
+double secondBaselineBelow(double em);
 
 // Gives the block its label: shown on a drawn block taller than the text,
 // and fitted to its cell when the chart fits labels.

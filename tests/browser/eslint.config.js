@@ -18,10 +18,16 @@ module.exports = [
     },
   },
   {
-    // The HTML page's viewer, after its layout.
+    // The HTML page's table, before the viewer, which finds it as vozivTable.
+    files: ['**/src/write/html/table.js'],
+    languageOptions: {ecmaVersion: 2022, sourceType: 'script', globals: {...globals.browser}},
+    rules: {'no-unused-vars': ['error', {varsIgnorePattern: '^vozivTable$'}]},
+  },
+  {
+    // The HTML page's viewer, after its layout and its table.
     files: ['**/src/write/html/viewer.js'],
     languageOptions: {ecmaVersion: 2022, sourceType: 'script',
-                      globals: {...globals.browser, vozivRules: 'readonly'}},
+                      globals: {...globals.browser, vozivRules: 'readonly', vozivTable: 'readonly'}},
   },
   {
     // The view over a series of scans, after the viewer.

@@ -1,9 +1,12 @@
 // The HTML page proved in Chromium: it fills windows from a phone to a
 // large screen, the keyboard reaches and moves through the chart, zooms
 // live in the URL and in the history, axe-core finds no serious fault,
-// the search reaches a directory deeper than the columns, the colour
-// schemes' legends and facts are on the page, names stay text,
-// a tree beyond the budget keeps its largest, and print gives one sheet.
+// the search reaches a directory deeper than the columns and marks what
+// holds a match, the colour schemes' legends and facts are on the page,
+// names stay text, a tree beyond the budget keeps its largest, print gives
+// one sheet; the table lists every entry of the view largest first (only
+// the rows in sight in the document), with -diff each change; every scheme
+// is legible, and dark, in the dark.
 //
 //   node html_test.js   (VOZIV_BINARY names the built voziv)
 //
@@ -135,6 +138,7 @@ test('the page fills every window without scrolling, labels at 10 px or more', a
       return {
         layoutWidth: root.clientWidth, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
         innerWidth, innerHeight, chart: {left: chart.left, right: chart.right, bottom: chart.bottom, width: chart.width},
+        list: document.getElementById('list').getBoundingClientRect().width,
         fonts: blocks.filter((e) => e.textContent).map((e) => parseFloat(getComputedStyle(e).fontSize)),
         outside: blocks.filter((e) => box(e).right > chart.right + 1 || box(e).bottom > chart.bottom + 1).length,
         columns: new Set(blocks.map((e) => Math.round(box(e).left))).size,
@@ -143,7 +147,10 @@ test('the page fills every window without scrolling, labels at 10 px or more', a
     const what = `${screen.width}x${screen.height}`;
     assert.equal(seen.layoutWidth, screen.width, `${what}: laid out at its own width`);
     assert.ok(seen.scrollWidth <= seen.innerWidth && seen.scrollHeight <= seen.innerHeight, `${what}: scrolls`);
-    assert.ok(seen.chart.width >= 0.85 * screen.width, `${what}: chart ${seen.chart.width} px wide`);
+    // The table stands beside the chart on a wide screen, below it on a phone.
+    const wide = screen.width >= 900;
+    assert.ok(seen.chart.width >= (wide ? 0.55 : 0.85) * screen.width, `${what}: chart ${seen.chart.width} px wide`);
+    assert.ok(seen.chart.width + (wide ? seen.list : 0) >= 0.85 * screen.width, `${what}: chart and table`);
     assert.ok(seen.chart.bottom <= screen.height, `${what}: chart below the fold`);
     assert.ok(seen.fonts.length >= 5, `${what}: only ${seen.fonts.length} labels`);
     assert.ok(Math.min(...seen.fonts) >= 10, `${what}: a label at ${Math.min(...seen.fonts)} px`);
@@ -231,6 +238,10 @@ test('axe-core finds no serious or critical violation', async () => {
             item: ['role', 'aria-level', 'aria-setsize', 'aria-posinset', 'aria-label'].map((a) => item.getAttribute(a))};
   });
   assert.equal(roles.role, 'tree');
+  // The search field is named once, with nothing more read after its name.
+  const field = await page.accessibility.snapshot({root: await page.$('#query')});
+  const texts = await page.$eval('#query', (e) => [e.labels.length, e.placeholder, e.title]);
+  assert.deepEqual([field.name, field.description, ...texts], ['Search names', undefined, 1, '', '']);
   assert.match(roles.name, /proj\/src/);
   assert.match(roles.description, /100000/);
   assert.ok(roles.item.every((v) => v), `a tree item without ${roles.item}`);
@@ -265,7 +276,7 @@ test('-diff and -age: the legend, fills that tell, details of the change, the ti
     const fill = (name) => getComputedStyle(block(name)).backgroundColor;
     return {title: document.title, heading: document.getElementById('heading').textContent,
             legendName: document.getElementById(legend.getAttribute('aria-labelledby')).textContent,
-            swatches: legend.querySelectorAll('li svg rect').length, legend: legend.innerText,
+            swatches: legend.querySelectorAll('li svg rect.light').length, legend: legend.innerText,
             belowChart: legend.getBoundingClientRect().top >= document.getElementById('chart').getBoundingClientRect().bottom,
             fills: ['src', 'docs', 'lib', 'new', 'old'].map((n) => block(n) && fill(n)),
             label: block('src') && block('src').textContent};
@@ -274,7 +285,26 @@ test('-diff and -age: the legend, fills that tell, details of the change, the ti
     await page.hover(`#chart > .b[aria-label^="${name}, "]`);
     return page.$eval('#details', (e) => e.innerText.replace(/\n/g, ' '));
   };
-  const diff = await open(pageFile(['-diff', earlierFile], duText(sample)));
+  const diffFile = pageFile(['-diff', earlierFile], duText(sample));
+  // The table gives each entry's change; "Changes" ranks them, the gone
+  // included, and sorts the other way round.
+  for (const screen of [screens[0], screens[2]]) {
+    const {page, complaints} = await open(diffFile, screen);
+    const entries = await tableRows(page);
+    assert.deepEqual(entries.headers, ['Name', 'Size', 'Share', 'Entries', 'Change', 'Change %']);
+    assert.deepEqual(entries.rows.slice(0, 4).map((r) => [r[0], r[4], r[5]]),
+                     [['src', '+6000', '+15.0%'], ['docs', '-4000', '-16.0%'], ['build', '-2000', '-11.8%'], ['lib', '0', '0.0%']]);
+    await page.click('#listTabs [data-list="changes"]');
+    const changes = await tableRows(page);
+    assert.deepEqual(changes.sorted, ['Change descending']);
+    assert.deepEqual(changes.rows.map((r) => [r[0], r[4]]),
+                     [['proj/src', '+6000'], ['proj/build', '-2000'], ['proj/build/cache (gone)', '-2000'], ['proj/docs', '-4000']]);
+    await page.click('#tableHead button[data-column="change"]');
+    assert.equal((await tableRows(page)).rows[0][0], 'proj/docs');
+    assert.deepEqual(complaints, []);
+    await page.close();
+  }
+  const diff = await open(diffFile);
   const seen = await diff.page.evaluate(seenOf);
   assert.match(seen.title, /^The number of disk blocks used at proj, and the change since .* \(.*earlier\.du\)$/);
   assert.equal(seen.heading, seen.title);
@@ -326,6 +356,30 @@ test('a search finds a directory deeper than the columns; its link zooms to it',
   await page.waitForSelector('#matchList a');
   assert.match(await page.$eval('#found', (e) => e.textContent), /^1 match/);
   assert.match(await page.$eval('#live', (e) => e.textContent), /1 match/);
+  // The chart keeps the fills of what holds a match and dims the rest; a
+  // gathered block marks the matches among its entries.
+  const marks = () => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#chart > .b')].map((e) =>
+    [e.getAttribute('aria-label').split(',')[0], ['s', 'dim'].find((c) => e.classList.contains(c)) || 'kept'])));
+  const needle = await marks();
+  assert.deepEqual([needle.proj, needle.src, needle.Level1, needle.docs, needle.lib], ['kept', 'kept', 'kept', 'dim', 'dim']);
+  await page.evaluate(() => {
+    const field = document.getElementById('query');
+    field.value = 'note';
+    field.dispatchEvent(new Event('input'));
+  });
+  await page.waitForFunction(() => /^30 matches/.test(document.getElementById('found').textContent));
+  const notes = await marks();
+  assert.deepEqual(Object.entries(notes).filter(([, mark]) => mark === 's').map(([name]) => name.replace(/^\d+/, 'N')), ['N more']);
+  await page.click('#matchTab');
+  const listed = await tableRows(page);
+  assert.equal(listed.count, 30);
+  assert.deepEqual(listed.rows.slice(0, 2).map((r) => r[0]), ['proj/note29', 'proj/note28']);
+  await page.evaluate(() => {
+    const field = document.getElementById('query');
+    field.value = 'NEEDLE';
+    field.dispatchEvent(new Event('input'));
+  });
+  await page.waitForFunction(() => /^1 match/.test(document.getElementById('found').textContent));
   await page.click('#matchList a');
   await page.waitForFunction(() => location.hash.includes('Needle_deep'));
   await page.waitForFunction(() => [...document.querySelectorAll('#chart > .b')]
@@ -399,9 +453,10 @@ test('names that look like markup stay text and run nothing', async () => {
     labels: [...document.querySelectorAll('#chart > .b')].map((e) => e.getAttribute('aria-label')),
   }));
   assert.equal(seen.scripts, 5, 'the page\'s own scripts alone');
-  assert.deepEqual(seen.elements.filter((e) => !['a', 'body', 'canvas', 'dd', 'div', 'dl', 'dt', 'footer',
-    'h1', 'head', 'header', 'html', 'input', 'label', 'li', 'main', 'meta', 'nav', 'noscript', 'ol', 'output',
-    'p', 'script', 'section', 'style', 'title'].includes(e)), []);
+  assert.deepEqual(seen.elements.filter((e) => !['a', 'body', 'button', 'canvas', 'caption', 'dd', 'div', 'dl',
+    'dt', 'footer', 'h1', 'h2', 'head', 'header', 'html', 'input', 'label', 'li', 'main', 'meta', 'nav', 'noscript',
+    'ol', 'output', 'p', 'script', 'section', 'style', 'table', 'tbody', 'td', 'th', 'thead', 'title', 'tr']
+    .includes(e)), []);
   const shown = hostile.map((n) => n.replace('\xff\xfe', '\\xff\\xfe').replace('\x01\x1b', '\\x01\\x1b')
                                   .replace('\xc3\xa9t\xc3\xa9', '\u00e9t\u00e9'));
   for (const name of shown) {
@@ -468,6 +523,149 @@ test('a tree beyond the budget keeps its largest and says what it left out', asy
   assert.ok(count > 300 && count < 180301, `${count} entries kept`);
   assert.deepEqual(complaints, []);
   await page.close();
+});
+
+// ---------------------------------------------------------------- the table
+
+// The table's rows, all of them: it holds only those in sight, so the
+// list is scrolled through.
+async function tableRows(page) {
+  return page.evaluate(async () => {
+    const scroller = document.getElementById('listScroll');
+    const table = document.getElementById('table');
+    const seen = new Map();
+    const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    scroller.scrollTop = 0;
+    for (;;) {
+      await frame();
+      for (const r of table.tBodies[0].rows) {
+        if (!r.classList.contains('spacer')) seen.set(+r.getAttribute('aria-rowindex'), [...r.cells].map((c) => c.textContent));
+      }
+      const at = scroller.scrollTop;
+      scroller.scrollTop += scroller.clientHeight;
+      if (scroller.scrollTop === at) break;
+    }
+    scroller.scrollTop = 0;
+    await frame();
+    return {count: +table.getAttribute('aria-rowcount') - 1,
+            headers: [...table.tHead.rows[0].cells].map((c) => c.textContent),
+            sorted: [...table.tHead.querySelectorAll('th[aria-sort]')].map((th) => `${th.textContent} ${th.getAttribute('aria-sort')}`),
+            rows: [...seen.keys()].sort((a, b) => a - b).map((k) => seen.get(k))};
+  });
+}
+
+test('the table lists every entry of the view, largest first, in human units; a row zooms', async () => {
+  const file = pageFile(['-unit', '1024'], duText(sample));
+  // du -h's sizes of sample's KiB, rounded up.
+  const expected = [['src', '45M'], ['docs', '21M'], ['build', '15M'], ['lib', '12M'],
+                    ...Array.from({length: 30}, (_, k) => [`note${29 - k}`, `${39 - k}K`])];
+  for (const screen of [screens[0], screens[2]]) {
+    const {page, complaints} = await open(file, screen);
+    const seen = await tableRows(page);
+    assert.equal(seen.count, expected.length);
+    assert.deepEqual(seen.headers, ['Name', 'Size', 'Share', 'Entries']);
+    assert.deepEqual(seen.sorted, ['Size descending']);
+    assert.deepEqual(seen.rows.map((r) => [r[0], r[1]]), expected, 'every child, largest first');
+    assert.deepEqual(seen.rows[0].slice(2), ['46.0%', '2']);
+    await page.click('#tableHead button[data-column="name"]');
+    const byName = await tableRows(page);
+    assert.deepEqual(byName.sorted, ['Name ascending']);
+    assert.deepEqual(byName.rows.map((r) => r[0]), expected.map((r) => r[0]).sort());
+    // The keyboard moves down the rows; a row zooms the chart.
+    await page.focus('#tableBody tr[aria-rowindex="2"] a');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'docs');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /proj\/docs$/.test(document.getElementById('heading').textContent));
+    assert.equal((await tableRows(page)).count, 40);
+    // The block of the entries too small to draw lists them.
+    const more = await page.$eval('#chart > .b.m', (e) => +e.getAttribute('aria-label').split(' ')[0]);
+    await page.click('#chart > .b.m');
+    await page.waitForFunction(() => location.hash.includes('m='));
+    const gathered = await tableRows(page);
+    assert.equal(gathered.count, more, `the ${more} entries gathered`);
+    assert.ok(gathered.rows.every((r) => /^page\d+$/.test(r[0])));
+    assert.deepEqual(complaints, []);
+    await page.close();
+  }
+});
+
+test('a directory of 100,000 entries: the table holds the rows in sight and reaches the last', async () => {
+  const lines = Array.from({length: 100000}, (_, k) => `${1 + ((k * 7919) % 5000)}\twide/e${String(k).padStart(6, '0')}`);
+  lines.push(`${lines.reduce((sum, l) => sum + parseInt(l, 10), 0)}\twide`);
+  const {page, complaints} = await open(pageFile([], lines.join('\n') + '\n'));
+  const seen = await page.evaluate(async () => {
+    const scroller = document.getElementById('listScroll');
+    const rows = () => [...document.querySelectorAll('#tableBody tr:not(.spacer)')];
+    const inDocument = rows().length;
+    scroller.scrollTop = scroller.scrollHeight;
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    const last = rows().at(-1);
+    return {inDocument, count: +document.getElementById('table').getAttribute('aria-rowcount') - 1,
+            lastIndex: +last.getAttribute('aria-rowindex'), lastSize: last.cells[1].textContent};
+  });
+  assert.equal(seen.count, 100000);
+  assert.ok(seen.inDocument < 100, `${seen.inDocument} rows in the document`);
+  assert.equal(seen.lastIndex, 100001);
+  assert.equal(seen.lastSize, '1', 'the smallest last');
+  assert.deepEqual(complaints, []);
+  await page.close();
+});
+
+// du --time's lines for sample: modified from this week to years ago.
+function timedText(tree) {
+  const now = Date.now();
+  const ages = [2, 20, 200, 800, 2000].map((days) => new Date(now - days * 864e5));
+  const stamp = (d) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')} 12:00`;
+  return duText(tree).trim().split('\n').map((line, k) => {
+    const [size, where] = line.split('\t');
+    return `${size}\t${stamp(ages[k % ages.length])}\t${where}`;
+  }).join('\n') + '\n';
+}
+
+test('every colour scheme is legible in light and dark, the chart dark in the dark', async () => {
+  const earlierFile = path.join(work, 'contrast-earlier.du');
+  const earlier = structuredClone(sample);
+  earlier.children[0].size = 30000;
+  earlier.children[1].size = 20900;
+  earlier.children.push(node('gone', 4000));
+  fs.writeFileSync(earlierFile, duText(earlier));
+  const cases = [
+    {args: [], input: duText(sample)},
+    {args: ['-color'], input: duText(sample), hash: '#z=docs&q=page'},
+    {args: ['-age'], input: timedText(sample)},
+    {args: ['-branch'], input: duText(sample), hash: '#z=docs'},
+    {args: ['-diff', earlierFile], input: duText(sample)},
+  ];
+  const luminance = () => {
+    const value = (e) => {
+      const [r, g, b] = getComputedStyle(e).backgroundColor.match(/\d+/g).map(Number);
+      return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+    };
+    return {body: value(document.body), chart: value(document.getElementById('chart')),
+            blocks: [...document.querySelectorAll('#chart > .b')].map(value)};
+  };
+  for (const {args, input, hash = ''} of cases) {
+    const file = pageFile(args, input);
+    for (const screen of [screens[0], screens[2]]) {
+      const {page, complaints} = await open(file, screen, hash);
+      await page.evaluate(axeSource);
+      for (const scheme of ['light', 'dark']) {
+        await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+        const result = await page.evaluate(() => window.axe.run(document, {runOnly: ['color-contrast']}));
+        const faults = result.violations.flatMap((v) => v.nodes.map((n) => `${n.target.join(' ')}: ${n.any.map((a) => a.message).join(' ')}`));
+        const what = `${args.join(' ') || 'plain'}, ${screen.width} px, ${scheme}`;
+        assert.deepEqual(faults.slice(0, 3), [], what);
+        const seen = await page.evaluate(luminance);
+        const dark = scheme === 'dark';
+        assert.ok(dark ? seen.body < 0.15 && seen.chart < 0.2 : seen.body > 0.9, `${what}: page ${seen.body}`);
+        if (dark) assert.ok(seen.blocks.every((l) => l < 0.5), `${what}: blocks ${seen.blocks.map((l) => l.toFixed(2))}`);
+      }
+      assert.deepEqual(complaints, []);
+      await page.close();
+    }
+  }
 });
 
 test('print gives the chart on one sheet', async () => {

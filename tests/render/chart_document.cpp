@@ -161,12 +161,15 @@ ChartDocument parseChart(const std::string& document) {
     std::size_t at = document.find(loop);
     if (at == std::string::npos) throw std::runtime_error("no record loop");
     at += loop.size();
+    // With -diff, the prolog reads a second label line from each record.
+    const bool twoLines = document.find("/str2 readToken def") != std::string::npos;
     for (;;) {
         Record r;
         std::string depth = readWord(document, at);
         r.depth = std::atoll(depth.c_str());
         if (r.depth < 0) break;
         r.label = readString(document, at);
+        if (twoLines) r.secondLine = readString(document, at);
         r.height = readNumber(document, at);
         r.top = readNumber(document, at);
         r.hue = readNumber(document, at);

@@ -10,7 +10,8 @@ namespace voziv::testing {
 
 struct Record {
     long long depth = 0;
-    std::string label;  // the string's bytes, escapes resolved
+    std::string label;       // the string's bytes, escapes resolved
+    std::string secondLine;  // with -diff, a tall block's size and change
     double height = 0;
     double top = 0;
     double hue = 0, saturation = 0, brightness = 0;

@@ -24,10 +24,13 @@ Fills fillsOf(const ChartDocument& chart) {
     return fills;
 }
 
+// A label of two lines as "name / size, change".
 std::map<std::string, std::string> labelsOf(const ChartDocument& chart) {
     std::map<std::string, std::string> labels;
-    for (const Record& r : chart.records)
-        labels[r.label.substr(0, r.label.find(" ("))] = r.label;
+    for (const Record& r : chart.records) {
+        labels[r.label.substr(0, r.label.find(" ("))] =
+            r.secondLine.empty() ? r.label : r.label + " / " + r.secondLine;
+    }
     return labels;
 }
 
@@ -47,8 +50,17 @@ struct Scans {
 TEST(Diff, FillsLabelsAndLegendTellTheChangeInEveryFormat) {
     Scans scans;
     const std::string old = scans.file("old.du", earlier);
-    const std::vector<std::vector<std::string>> formats = {{}, {"-land"}, {"-eps", "400", "300"}};
-    for (const auto& format : formats) {
+    // Blocks 2.6 font sizes tall or more have two lines: y and c on the page,
+    // c not in landscape, neither on the lower figure.
+    struct Format {
+        std::vector<std::string> args;
+        const char* y;
+        const char* c;
+    };
+    const Format formats[] = {{{}, "y / 50", "c / 20, new"},
+                              {{"-land"}, "y / 50", "c (20, new)"},
+                              {{"-eps", "400", "300"}, "y (50)", "c (20, new)"}};
+    for (const auto& [format, y, c] : formats) {
         std::vector<std::string> args = format;
         args.insert(args.end(), {"-diff", old});
         const ProgramResult run = runVoziv(args, today);
@@ -56,10 +68,10 @@ TEST(Diff, FillsLabelsAndLegendTellTheChangeInEveryFormat) {
         const ChartDocument chart = parseChart(run.out);
         const Fills fills = fillsOf(chart);
         const std::map<std::string, std::string> labels = labelsOf(chart);
-        EXPECT_EQ(labels.at("a"), "a (500, +300)");
-        EXPECT_EQ(labels.at("b"), "b (100, -200)");
-        EXPECT_EQ(labels.at("y"), "y (50)");
-        EXPECT_EQ(labels.at("c"), "c (20, new)");
+        EXPECT_EQ(labels.at("a"), "a / 500, +300");
+        EXPECT_EQ(labels.at("b"), "b / 100, -200");
+        EXPECT_EQ(labels.at("y"), y);
+        EXPECT_EQ(labels.at("c"), c);
         EXPECT_NE(fills.at("a"), fills.at("b"));
         EXPECT_NE(fills.at("a"), fills.at("y"));
         EXPECT_NE(fills.at("b"), fills.at("y"));
@@ -90,7 +102,7 @@ TEST(Diff, ALaterColourWordKeepsTheComparison) {
         ASSERT_EQ(run.status, 0) << word << run.err;
         const ChartDocument chart = parseChart(run.out);
         EXPECT_EQ(fillsOf(chart), fillsOf(parseChart(alone.out))) << word;
-        EXPECT_EQ(labelsOf(chart).at("a"), "a (500, +300)") << word;
+        EXPECT_EQ(labelsOf(chart).at("a"), "a / 500, +300") << word;
         EXPECT_NE(chart.title.find(", and the change since "), std::string::npos) << word;
         const Medium medium{false, 595.275591, 841.889764};
         std::string text;
@@ -114,6 +126,31 @@ TEST(Diff, GoneNamesAndTheFileNameShowAsWritten) {
         text += printable(span.text) + "\n";
     for (const char* shown : {"Gone since then: caf\\u{e9} (30)", "/ancien_\\u{e9}t\\u{e9}.du)"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+}
+
+// Where "name (size, change)" would cut the name, a tall block shows it
+// whole above its size and change, on the page, in the PDF document and in
+// the SVG document; a low block keeps one line.
+TEST(Diff, TallBlocksGiveTheNameALineOfItsOwn) {
+    Scans scans;
+    const std::string old =
+        scans.file("old.du", "100\t./tall-directory-name\n300\t./low-directory-name\n9000\t.\n");
+    const std::string now = "400\t./tall-directory-name\n150\t./low-directory-name\n9000\t.\n";
+    const ProgramResult page = runVoziv({"-diff", old, "-fit"}, now);
+    ASSERT_EQ(page.status, 0) << page.err;
+    const std::map<std::string, std::string> labels = labelsOf(parseChart(page.out));
+    EXPECT_EQ(labels.at("tall-directory-name"), "tall-directory-name / 400, +300");
+    EXPECT_EQ(labels.at("low-di\274"), "low-di\274 (150, -150)");
+    const Medium medium{false, 595.275591, 841.889764};
+    std::string text;
+    for (const TextSpan& span : extractText(page.out, medium))
+        text += printable(span.text) + "\n";
+    EXPECT_NE(text.find("tall-directory-name\n400, +300\n"), std::string::npos) << text;
+    const ProgramResult pdf = runVoziv({"-pdf", "-diff", old, "-fit"}, now);
+    EXPECT_NE(pdf.out.find("(tall-directory-name) Tj ET"), std::string::npos);
+    EXPECT_NE(pdf.out.find("(400, +300) Tj ET"), std::string::npos);
+    const ProgramResult svg = runVoziv({"-svg", "-diff", old, "-fit"}, now);
+    EXPECT_NE(svg.out.find(">tall-directory-name</text>"), std::string::npos);
 }
 
 TEST(Diff, AScanComparedWithItselfIsOneFill) {

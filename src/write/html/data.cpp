@@ -10,6 +10,7 @@
 
 #include "model/frame.hpp"
 #include "model/labels.hpp"
+#include "model/page_palette.hpp"
 #include "tree/node.hpp"
 #include "write/html/facts.hpp"
 #include "write/output.hpp"
@@ -54,7 +55,7 @@ double budgetHeight(const BlockRules& rules, std::int64_t total) {
 // Fills as indexes into the palette, the same fill as the block before
 // found without a look-up.
 struct Palette {
-    std::vector<std::string> colours;
+    std::vector<Fill> fills;
     std::unordered_map<std::string, std::int64_t> index;
     Fill last{-1, -1, -1};
     std::int64_t lastIndex = 0;
@@ -68,12 +69,27 @@ std::int64_t paletteIndex(Palette& palette, const Fill& fill) {
     }
     palette.colour.clear();
     appendColour(palette.colour, fill);
-    auto [at, added] = palette.index.try_emplace(palette.colour,
-                                                 static_cast<std::int64_t>(palette.colours.size()));
-    if (added) palette.colours.push_back(palette.colour);
+    auto [at, added] =
+        palette.index.try_emplace(palette.colour, static_cast<std::int64_t>(palette.fills.size()));
+    if (added) palette.fills.push_back(fill);
     palette.last = fill;
     palette.lastIndex = at->second;
     return at->second;
+}
+
+// The fills as the page shows them in a scheme, legible under its text.
+void putPalette(const char* name, const Palette& palette, PageScheme scheme) {
+    std::string out = ",\"";
+    out += name;
+    out += "\":[";
+    for (std::size_t k = 0; k < palette.fills.size(); ++k) {
+        if (k > 0) out += ',';
+        out += '"';
+        appendColour(out, pageFill(palette.fills[k], scheme));
+        out += '"';
+    }
+    out += ']';
+    putBytes(out);
 }
 
 }  // namespace
@@ -163,14 +179,9 @@ void putPageNumbers(const Frame& frame, const PageTree& tree) {
         putInt(block.gathered != 0 ? -1 : paletteIndex(palette, block.fill));
         noteFacts(facts, index, block);
     }
-    putBytes("],\"palette\":[");
-    for (std::size_t k = 0; k < palette.colours.size(); ++k) {
-        if (k > 0) putChar(',');
-        putChar('"');
-        putBytes(palette.colours[k]);
-        putChar('"');
-    }
     putChar(']');
+    putPalette("palette", palette, PageScheme::light);
+    putPalette("darkPalette", palette, PageScheme::dark);
     putFacts(facts);
     putChar('}');
 }

@@ -10,6 +10,7 @@
 #include "model/frame.hpp"
 #include "model/labels.hpp"
 #include "model/legend.hpp"
+#include "model/page_palette.hpp"
 #include "settings/settings.hpp"
 #include "tree/comparison.hpp"
 #include "tree/node.hpp"
@@ -77,11 +78,17 @@ void appendSwatch(std::string& out, const Legend& legend, const Fill& fill) {
     out.append(number, formatFixed(number, legend.swatchWidth, 2));
     out += ' ';
     out.append(number, formatFixed(number, legend.swatchHeight, 2));
-    out += "\"><rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" stroke-width=\"";
-    out.append(number, formatFixed(number, 2 * line, 2));  // half of it inside the box
-    out += "\" fill=\"";
-    appendColour(out, fill);
-    out += "\"/></svg>";
+    out += "\">";
+    // One rect for each of the page's schemes; the style shows one.
+    for (const PageScheme scheme : {PageScheme::light, PageScheme::dark}) {
+        out += scheme == PageScheme::light ? "<rect class=\"light\"" : "<rect class=\"dark\"";
+        out += " x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" stroke-width=\"";
+        out.append(number, formatFixed(number, 2 * line, 2));  // half of it inside the box
+        out += "\" fill=\"";
+        appendColour(out, pageFill(fill, scheme));
+        out += "\"/>";
+    }
+    out += "</svg>";
 }
 
 // An item's small line, as high as a swatch.
@@ -128,6 +135,25 @@ void putLegend(const Frame& frame) {
     putLine(out);
 }
 
+// The table of the view, its rows filled by the script: what is in the
+// directory, the search's matches, or with -diff what changed.
+void putList() {
+    putLine("<section id=\"list\" aria-labelledby=\"listTitle\">");
+    putLine(
+        "<div id=\"listBar\"><h2 id=\"listTitle\">Entries</h2>"
+        "<div id=\"listTabs\" role=\"group\" aria-label=\"List\">"
+        "<button type=\"button\" data-list=\"contents\" aria-pressed=\"true\">Entries</button>"
+        "<button type=\"button\" data-list=\"matches\" id=\"matchTab\" aria-pressed=\"false\">"
+        "Matches</button>"
+        "<button type=\"button\" data-list=\"changes\" aria-pressed=\"false\">Changes</button>"
+        "</div></div>");
+    putLine(
+        "<div id=\"listScroll\"><table id=\"table\"><caption id=\"tableCaption\" "
+        "class=\"unseen\"></caption><thead id=\"tableHead\"></thead><tbody id=\"tableBody\">"
+        "</tbody></table></div>");
+    putLine("</section>");
+}
+
 // The page's parts, filled by its script: the heading and the trail of the
 // view, the search, the chart, and the details of the block in hand.
 void putBody(const Frame& frame) {
@@ -141,13 +167,15 @@ void putBody(const Frame& frame) {
     putLine("<nav id=\"crumbs\" aria-label=\"Zoomed into\"><ol id=\"trail\"></ol></nav>");
     putLine(
         "<div id=\"find\" role=\"search\"><label for=\"query\">Search names</label> "
-        "<input id=\"query\" type=\"search\" placeholder=\"Search names ( / )\" "
+        "<input id=\"query\" type=\"search\" aria-keyshortcuts=\"/\" "
         "autocomplete=\"off\" spellcheck=\"false\" aria-controls=\"matches\"> "
         "<output id=\"found\" for=\"query\"></output></div>");
     putLine("<p id=\"note\" hidden></p>");
     putLine("</header>");
     putLine("<main id=\"main\">");
     putLine("<div id=\"chart\" role=\"tree\" aria-describedby=\"about\"></div>");
+    putLine("<div id=\"leaf\" hidden></div>");
+    putList();
     putLine(
         "<section id=\"matches\" aria-label=\"Matches\" hidden><ol id=\"matchList\"></ol>"
         "</section>");
@@ -204,6 +232,21 @@ void putFactFigures(std::string& out) {
     }
 }
 
+// The fills of a scheme that are no node's, and its labels' colour.
+void putSchemeFills(std::string& out, const char* name, PageScheme scheme) {
+    out += ",\"";
+    out += name;
+    out += "\":{\"text\":\"";
+    appendColour(out, scheme == PageScheme::light ? lightText : darkText);
+    out += "\",\"background\":\"";
+    appendColour(out, pageBackground(scheme));
+    out += "\",\"gathered\":\"";
+    appendColour(out, pageGathered(scheme));
+    out += "\",\"dimmed\":\"";
+    appendColour(out, pageDimmed(scheme));
+    out += "\"}";
+}
+
 // What the script needs beyond the tree: the chart's figures in points,
 // the font, the fills that are no node's, and what the budget left out.
 void putFigures(const Frame& frame, const PageTree& tree) {
@@ -223,12 +266,8 @@ void putFigures(const Frame& frame, const PageTree& tree) {
     out += ",\"inBytes\":";
     out += usageTree.inBytes ? "true" : "false";
     putSizeForm(out);
-    std::string colour;
-    appendColour(colour, backgroundFill);
-    putTextField(out, "background", colour);
-    colour.clear();
-    appendColour(colour, gatheredFill);
-    putTextField(out, "gathered", colour);
+    putSchemeFills(out, "light", PageScheme::light);
+    putSchemeFills(out, "dark", PageScheme::dark);
     putField(out, "nodes", static_cast<double>(tree.nodes));
     putField(out, "leftOut", static_cast<double>(tree.leftOut));
     putField(out, "leftOutShare", tree.leftOutShare);

@@ -76,12 +76,10 @@ void noteGone(std::string& out, std::int64_t index, const Block& block) {
 }
 
 void noteNewest(std::string& out, const Block& block) {
-    const auto found =
-        block.node == nullptr ? usageTree.newest.end() : usageTree.newest.find(block.node);
-    if (found == usageTree.newest.end()) {
-        out += "null";
+    if (block.dated) {
+        appendInt(out, block.newest);
     } else {
-        appendInt(out, found->second);
+        out += "null";
     }
 }
 

@@ -40,12 +40,14 @@ const vozivRules = (function () {
   }
 
   // The columns of a view with this many ancestors shown to the left of
-  // the block zoomed into: narrowed to at most a quarter of the width
-  // together, then as many columns at the cell width as fit, at least one.
+  // the block zoomed into: strips at most figures.strip wide (as a flame
+  // graph keeps them) and a quarter of the width together, then as many
+  // columns at the cell width as fit, at least one.
   function columnsFor(figures, depth) {
     const {W, cellwidth} = figures;
     const columns = [];
-    const narrow = depth > 0 ? Math.min(cellwidth, 0.25 * W / depth) : 0;
+    const strip = figures.strip || cellwidth;
+    const narrow = depth > 0 ? Math.min(cellwidth, strip, 0.25 * W / depth) : 0;
     for (let d = 0; d < depth; ++d) columns.push({x: d * narrow, width: narrow});
     const rest = W - depth * narrow;
     const count = Math.max(1, Math.floor(rest / cellwidth + 1e-9));
@@ -125,7 +127,7 @@ const vozivRules = (function () {
     const {size, end} = tree;
     const list = {parent, depth, top, parentHeight, parentSize: size[parent], upTo,
                   drawn: [], gatheredCount: 0, gatheredSize: 0, gatheredHeight: 0,
-                  gatheredLargest: -Infinity, next: 0, count: 0};
+                  gatheredLargest: -Infinity, gatheredMembers: [], next: 0, count: 0};
     const members = [];
     let sum = 0;
     for (let c = parent + 1; c < end[parent]; c = end[c]) {
@@ -146,6 +148,7 @@ const vozivRules = (function () {
         list.gatheredSize += size[c];
         list.gatheredHeight += h;
         list.gatheredLargest = Math.max(list.gatheredLargest, size[c]);
+        list.gatheredMembers.push(c);
       } else {
         drawnHeight += h;
         list.drawn.push(c);

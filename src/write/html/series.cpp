@@ -9,6 +9,7 @@
 #include "model/colour.hpp"
 #include "model/frame.hpp"
 #include "model/numbers.hpp"
+#include "model/page_palette.hpp"
 #include "tree/series.hpp"
 #include "write/html/data.hpp"
 #include "write/output.hpp"
@@ -123,11 +124,16 @@ void putScale() {
         changeFill(true, 999, 1000, 1000), changeFill(true, 950, 1000, 1000),
         changeFill(true, 0, 1000, 1000),   changeFill(false, 0, 0, 0),
     };
-    std::string out = ",\"scale\":{\"colours\":[";
-    for (const Fill& fill : fills) {
-        out += out.back() == '[' ? "\"" : ",\"";
-        appendColour(out, fill);
-        out += '"';
+    std::string out = ",\"scale\":{";
+    // As the page's own palettes are: legible under their labels in the
+    // light scheme and in the dark one.
+    for (const PageScheme scheme : {PageScheme::light, PageScheme::dark}) {
+        out += scheme == PageScheme::light ? "\"colours\":[" : "],\"darkColours\":[";
+        for (const Fill& fill : fills) {
+            out += out.back() == '[' ? "\"" : ",\"";
+            appendColour(out, pageFill(fill, scheme));
+            out += '"';
+        }
     }
     char number[widestFixed];
     out += "],\"medium\":";

@@ -95,7 +95,8 @@
       children.sort((x, y) => sizeAt(y, s) - sizeAt(x, s) || (names[x] < names[y] ? -1 : 1));
       for (let k = children.length - 1; k >= 0; --k) pending.push([children[k], depth + 1]);
     }
-    return {tree: rules.readTree(numbers), palette: data.scale.colours, names: nodeNames, sizes: texts,
+    return {tree: rules.readTree(numbers), palette: data.scale.colours, darkPalette: data.scale.darkColours,
+            names: nodeNames, sizes: texts,
             before: earlier, gone, wholeChange: rootThen === null ? null : rootNow - rootThen,
             newest: null, unreadable: new Set(), nodes};
   }

@@ -5,7 +5,7 @@
 // through which the view over a series of scans (series.js) shows the
 // tree as an earlier scan had it.
 /* exported vozivViewer */
-const vozivViewer = (function (rules) {
+const vozivViewer = (function (rules, tables) {
   'use strict';
   if (typeof document === 'undefined') return;
 
@@ -13,6 +13,8 @@ const vozivViewer = (function (rules) {
   const chart = $('chart'), heading = $('heading'), trail = $('trail'), details = $('details');
   const query = $('query'), found = $('found'), matchesBox = $('matches');
   const matchList = $('matchList'), live = $('live'), about = $('about'), note = $('note');
+  const leaf = $('leaf');
+  const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
 
   const figures = JSON.parse($('figures').textContent);
   const data = JSON.parse($('numbers').textContent);
@@ -23,11 +25,12 @@ const vozivViewer = (function (rules) {
   // The tree shown, the page's own unless an earlier scan's is (show), and
   // what the writer tells of its nodes beyond their sizes (-diff, -age, an
   // incomplete scan): shown here, decided there.
-  const own = {tree: rules.readTree(data.nodes), palette: data.palette, names: readNames($('names').textContent),
+  const own = {tree: rules.readTree(data.nodes), palette: data.palette, darkPalette: data.darkPalette,
+               names: readNames($('names').textContent),
                sizes: $('sizes').textContent.split('\n'), before: data.before || null, gone: data.gone || {},
                wholeChange: figures.wholeChange, newest: data.newest || null,
                unreadable: new Set(data.unreadable || [])};
-  let {tree, palette, names, sizes, before, gone, newest, unreadable} = own;
+  let {tree, palette, darkPalette, names, sizes, before, gone, newest, unreadable} = own;
   let rootSize = tree.size[0];
   let wholeChange = own.wholeChange;
 
@@ -39,6 +42,9 @@ const vozivViewer = (function (rules) {
   let active = 0;                 // the block that takes the focus in the chart
   let lastTouched = -1;           // a tap shows details; a second one zooms
   let matched = null;             // per node, whether its name matches the search
+  let hitsBefore = null;          // per node, the matches before it, depth first
+  let listKind = 'contents';      // what the table lists
+  let childCounts = null;
   let searchIndex = null;
   let detailsHook = null;         // adds to a block's details
 
@@ -115,7 +121,7 @@ const vozivViewer = (function (rules) {
     const fontsize = Math.max(10, figures.fontsize * pointsToPixels);
     const shown = Math.max(1, Math.min(figures.columns, Math.floor(W / (8 * fontsize))));
     return {W, H, fontsize, em: figures.capHeight * fontsize / 1000, cellwidth: W / shown,
-            minHeight: figures.min * pointsToPixels};
+            minHeight: figures.min * pointsToPixels, strip: 1.8 * fontsize};
   }
 
   const canvas = document.createElement('canvas').getContext('2d');
@@ -132,9 +138,29 @@ const vozivViewer = (function (rules) {
     return Math.min(depth, maxAncestorColumns);
   }
 
-  function fillOf(b) {
-    if (b.node < 0 || leftOutOfPage(b.node)) return figures.gathered;
-    return palette[tree.fill[b.node]] || '#ffffff';
+  // The fills of the page's scheme, which the writer made legible under
+  // the scheme's labels.
+  function scheme() {
+    return darkScheme.matches ? figures.dark : figures.light;
+  }
+
+  // Matches within the node and below it.
+  function hitsIn(node) {
+    return hitsBefore[tree.end[node]] - hitsBefore[node];
+  }
+
+  // Whether a search leaves the block in colour: a match, a block that
+  // holds one, or a gathered block one of whose entries holds one.
+  function searchMark(b) {
+    if (!matched) return '';
+    if (b.node >= 0) return matched[b.node] ? ' s' : hitsIn(b.node) ? '' : ' dim';
+    return b.list && b.list.gatheredMembers.some((c) => hitsIn(c) > 0) ? ' s' : ' dim';
+  }
+
+  function fillOf(b, mark) {
+    if (mark === ' dim') return scheme().dimmed;
+    if (b.node < 0 || leftOutOfPage(b.node)) return scheme().gathered;
+    return (darkScheme.matches ? darkPalette : palette)[tree.fill[b.node]] || scheme().background;
   }
 
   function accessibleName(b) {
@@ -149,8 +175,7 @@ const vozivViewer = (function (rules) {
   function blockElement(b, index, columns, px) {
     const column = columns[b.column];
     const e = document.createElement('div');
-    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') + (b.h < 4 ? ' thin' : '') +
-                  (matched && b.node >= 0 && matched[b.node] ? ' s' : '');
+    markBlock(e, b);
     e.setAttribute('role', 'treeitem');
     e.tabIndex = -1;
     e.dataset.index = index;
@@ -158,11 +183,18 @@ const vozivViewer = (function (rules) {
     e.style.width = (100 * column.width / px.W) + '%';
     e.style.top = (100 * b.y / px.H) + '%';
     e.style.height = (100 * Math.max(0, Math.min(b.h, px.H - b.y)) / px.H) + '%';
-    e.style.backgroundColor = fillOf(b);
+
     e.setAttribute('aria-level', String(b.column + 1));
     e.setAttribute('aria-label', accessibleName(b));
     if (b.text) e.textContent = b.text;
     return e;
+  }
+
+  // The block's classes and fill, which a search changes.
+  function markBlock(e, b) {
+    const mark = searchMark(b);
+    e.className = 'b' + (b.node < 0 ? ' m' : '') + (b.ancestor ? ' a' : '') + (b.h < 4 ? ' thin' : '') + mark;
+    e.style.backgroundColor = fillOf(b, mark);
   }
 
   // Each list's place and count, for a reader that walks the tree.
@@ -188,7 +220,9 @@ const vozivViewer = (function (rules) {
     view.base = tree.depth[view.node] + (view.upTo === null ? 0 : 1) - shown;
     const columns = rules.columnsFor(px, shown);
     const width = widthIn(px.fontsize);
-    const label = (b, cell) => rules.fitLabel(nameOf(b), labelSize(b), cell, px.em, width, b.node < 0);
+    // An ancestor's strip is written upright, along its height.
+    const label = (b, cell) => rules.fitLabel(nameOf(b), labelSize(b), b.ancestor ? b.h : cell, px.em, width,
+                                              b.node < 0);
     blocks = rules.viewBlocks(tree, view, px, columns, label);
     const fragment = document.createDocumentFragment();
     elements = blocks.map((b, k) => fragment.appendChild(blockElement(b, k, columns, px)));
@@ -196,8 +230,10 @@ const vozivViewer = (function (rules) {
     chart.style.fontFamily = figures.fontFamily;
     chart.style.fontWeight = figures.fontWeight;
     chart.style.fontStyle = figures.fontStyle;
-    chart.style.backgroundColor = figures.background;
+    chart.style.backgroundColor = scheme().background;
+    chart.style.color = scheme().text;
     chart.replaceChildren(fragment);
+    showLeaf(columns, px);
     setPositions();
     if (active >= blocks.length) active = 0;
     if (elements.length) elements[active].tabIndex = 0;
@@ -231,6 +267,7 @@ const vozivViewer = (function (rules) {
       const li = document.createElement('li');
       const link = document.createElement('a');
       link.href = hashOf({node: a, upTo: null}, query.value);
+      link.dataset.node = a;
       link.textContent = a === 0 ? figures.path : names[a];
       if (a === node && view.upTo === null) link.setAttribute('aria-current', 'page');
       li.appendChild(link);
@@ -262,8 +299,42 @@ const vozivViewer = (function (rules) {
     return lines;
   }
 
+  // A view of a directory without entries drawn shows its facts where its
+  // entries would be.
+  function showLeaf(columns, px) {
+    const root = viewRoot(view);
+    const at = indexOfNode(root);
+    const b = blocks[at];
+    const next = b ? columns[b.column + 1] : null;
+    if (!b || !next || blocks.some((o) => o.parent === root && !o.ancestor)) {
+      leaf.hidden = true;
+      return;
+    }
+    leaf.hidden = false;
+    leaf.style.left = (chart.offsetLeft + next.x) + 'px';
+    leaf.style.top = chart.offsetTop + 'px';
+    leaf.style.width = (px.W - next.x) + 'px';
+    leaf.style.height = px.H + 'px';
+    leaf.replaceChildren(factList(detailLines(b)));
+  }
+
+  function factList(lines) {
+    const list = document.createElement('dl');
+    for (const [term, value] of lines) {
+      list.append(Object.assign(document.createElement('dt'), {textContent: term}),
+                  Object.assign(document.createElement('dd'), {textContent: value}));
+    }
+    return list;
+  }
+
   function showDetails(b) {
     if (!b) return;
+    const list = factList(detailLines(b));
+    if (detailsHook) detailsHook(b, list);
+    details.replaceChildren(list);
+  }
+
+  function detailLines(b) {
     const lines = [];
     const path = b.node >= 0 ? pathOf(b.node) : pathOf(b.parent) + '/' + nameOf(b);
     lines.push(['path', path]);
@@ -280,13 +351,7 @@ const vozivViewer = (function (rules) {
       if (children) lines.push(['entries', children + ' in it, ' + (children - drawn) + ' not drawn in this view']);
     }
     if (b.node >= 0) lines.push(...factLines(b.node));
-    const list = document.createElement('dl');
-    for (const [term, value] of lines) {
-      list.append(Object.assign(document.createElement('dt'), {textContent: term}),
-                  Object.assign(document.createElement('dd'), {textContent: value}));
-    }
-    if (detailsHook) detailsHook(b, list);
-    details.replaceChildren(list);
+    return lines;
   }
 
   // The fragment: z the path of the node zoomed into, names from the chart
@@ -352,6 +417,9 @@ const vozivViewer = (function (rules) {
     active = 0;
     draw();
     describeView();
+    if (listKind === 'matches' && !matched) listKind = 'contents';
+    if (listKind === 'matches' && v.node !== before.node) listKind = 'contents';
+    updateTable();
     const root = viewRoot(view);
     const previous = viewRoot(before);
     let k = indexOfNode(focusNode !== null && focusNode >= 0 && indexOfNode(focusNode) >= 0 ? focusNode : previous);
@@ -471,9 +539,14 @@ const vozivViewer = (function (rules) {
     return {text: lower.join('\n'), starts};
   }
 
-  function nodeAt(offset) {
+  // The node whose name holds offset, at or after from: the matches come
+  // in order, so a short step forward finds most of them.
+  function nodeAt(offset, from) {
     const {starts} = searchIndex;
-    let low = 0, high = starts.length - 2;
+    for (let k = 0; k < 8 && from + 1 < starts.length - 1; ++k, ++from) {
+      if (starts[from + 1] > offset) return from;
+    }
+    let low = from, high = starts.length - 2;
     while (low < high) {
       const mid = (low + high + 1) >> 1;
       if (starts[mid] <= offset) low = mid;
@@ -488,6 +561,8 @@ const vozivViewer = (function (rules) {
     const q = text.toLowerCase();
     if (q === '' || q.includes('\n')) {
       matched = null;
+      hitsBefore = null;
+      $('matchTab').textContent = 'Matches';
       found.textContent = '';
       matchesBox.hidden = true;
       matchList.replaceChildren();
@@ -497,9 +572,10 @@ const vozivViewer = (function (rules) {
     matched = new Uint8Array(tree.count);
     const best = [];
     const keep = 50;
-    let count = 0, total = 0, inside = 0;
+    let count = 0, total = 0, inside = 0, from = 0;
     for (let at = searchIndex.text.indexOf(q); at >= 0; ) {
-      const node = nodeAt(at);
+      const node = nodeAt(at, from);
+      from = node + 1;
       if (node > 0 && !leftOutOfPage(node)) {
         matched[node] = 1;
         ++count;
@@ -516,6 +592,9 @@ const vozivViewer = (function (rules) {
       }
       at = searchIndex.text.indexOf(q, searchIndex.starts[node + 1]);
     }
+    hitsBefore = new Int32Array(tree.count + 1);
+    for (let i = 0; i < tree.count; ++i) hitsBefore[i + 1] = hitsBefore[i] + matched[i];
+    $('matchTab').textContent = 'Matches (' + count + ')';
     found.textContent = count + (count === 1 ? ' match' : ' matches') +
         (count ? ', ' + share(total, rootSize) + ' of ' + figures.path : '');
     const items = best.map((node) => {
@@ -534,16 +613,154 @@ const vozivViewer = (function (rules) {
     matchesBox.hidden = count === 0;
   }
 
-  let searchTimer = 0;
+  let searchTimer = 0, addressTimer = 0;
   function onSearchInput() {
     clearTimeout(searchTimer);
     searchTimer = setTimeout(() => {
+      const started = performance.now();
       search(query.value);
-      history.replaceState(null, '', hashOf(view, query.value));
-      describeView();
-      draw();
+      for (const link of trail.querySelectorAll('a')) link.href = hashOf({node: +link.dataset.node, upTo: null}, query.value);
+      blocks.forEach((b, k) => markBlock(elements[k], b));
+      if (listKind === 'matches') updateTable();
       announce(found.textContent || 'Search cleared');
+      // What a keystroke costs, for the benchmark to read.
+      performance.measure('search', {start: started});
+      // The address follows once the typing pauses: a browser takes its
+      // time to write it.
+      clearTimeout(addressTimer);
+      addressTimer = setTimeout(() => history.replaceState(null, '', hashOf(view, query.value)), 400);
     }, 60);
+  }
+
+  // ------------------------------------------------------------- table
+
+  function entriesOf(node) {
+    if (!childCounts) {
+      childCounts = new Int32Array(tree.count);
+      for (let i = 1; i < tree.count; ++i) ++childCounts[tree.parent[i]];
+    }
+    return childCounts[node];
+  }
+
+  // A row is a node, or an entry gone since the earlier scan:
+  // {parent, name, count}.
+  const isNode = (row) => typeof row === 'number';
+  const goneCount = (row) => (typeof row.count === 'string' ? Number(row.count) : row.count);
+  function rowChange(row) {
+    if (!isNode(row)) return {change: -goneCount(row), text: '-' + countText(row.count), percent: -100};
+    const c = changeOf(row);
+    if (!c) return null;
+    if (c.isNew) return {change: tree.size[row], text: 'new', percent: null};
+    const earlier = tree.size[row] - c.change;
+    return {change: c.change, text: c.change === 0 ? '0' : c.changeText,
+            percent: earlier > 0 ? 100 * c.change / earlier : null};
+  }
+
+  const tableTexts = {
+    hasChange: !!before,
+    hasAge: !!newest,
+    name: (row) => {
+      if (!isNode(row)) return pathOf(row.parent) + '/' + row.name + ' (gone)';
+      return listKind === 'contents' ? names[row] : pathOf(row);
+    },
+    size: (row) => (isNode(row) ? tree.size[row] : 0),
+    sizeText: (row) => (isNode(row) ? sizes[row] + (unreadable.has(row) ? figures.incompleteMark : '') : '0'),
+    share: (row) => {
+      if (!isNode(row)) return 0;
+      const whole = listKind === 'contents' && row > 0 ? tree.size[tree.parent[row]] : rootSize;
+      return whole ? tree.size[row] / whole : 0;
+    },
+    shareText: (row) => (isNode(row) ? share(tree.size[row], listKind === 'contents' && row > 0 ? tree.size[tree.parent[row]] : rootSize) : ''),
+    entries: (row) => (isNode(row) && !leftOutOfPage(row) ? entriesOf(row) : null),
+    entriesText: (row) => (isNode(row) && !leftOutOfPage(row) ? String(entriesOf(row)) : ''),
+    change: (row) => {
+      const c = rowChange(row);
+      return c ? c.change : null;
+    },
+    changeText: (row) => {
+      const c = rowChange(row);
+      return c ? c.text : '';
+    },
+    percent: (row) => {
+      const c = rowChange(row);
+      return c ? c.percent : null;
+    },
+    percentText: (row) => {
+      const c = rowChange(row);
+      return c && c.percent !== null ? (c.percent > 0 ? '+' : '') + c.percent.toFixed(1) + '%' : '';
+    },
+    age: (row) => (isNode(row) && newest && !leftOutOfPage(row) ? newest[row] : null),
+    ageText: (row) => (isNode(row) && newest && !leftOutOfPage(row) && newest[row] !== null ? dateText(newest[row]) : ''),
+    hrefOf: (row) => (isNode(row) && !leftOutOfPage(row) ? hashOf({node: row, upTo: null}, query.value) : null),
+  };
+
+  const table = tables.create({box: $('list'), scroller: $('listScroll'), table: $('table'), head: $('tableHead'),
+                               body: $('tableBody'), caption: $('tableCaption'), tabs: $('listTabs')}, tableTexts);
+
+  // The entries of the view: every child, or those a gathered block
+  // stood for.
+  function contentsRows() {
+    const rows = [];
+    const node = view.node;
+    for (let c = node + 1; c < tree.end[node]; c = tree.end[c]) {
+      if (view.upTo === null || tree.size[c] <= view.upTo) rows.push(c);
+    }
+    return rows;
+  }
+
+  // The largest matches, at most listedMatches of them: a list of half a
+  // million would take as long to sort as to read.
+  const listedMatches = 5000;
+  function matchRows() {
+    const rows = [];
+    if (!matched) return rows;
+    for (let i = 1; i < tree.count; ++i) if (matched[i]) rows.push(i);
+    if (rows.length <= listedMatches) return rows;
+    const sizes = Float64Array.from(rows, (i) => tree.size[i]).sort();
+    const least = sizes[sizes.length - listedMatches];
+    const kept = rows.filter((i) => tree.size[i] > least);
+    for (let k = 0; k < rows.length && kept.length < listedMatches; ++k) if (tree.size[rows[k]] === least) kept.push(rows[k]);
+    return kept;
+  }
+
+  // What changed within the view: every entry grown, shrunk or new, and
+  // the entries gone.
+  function changeRows() {
+    const rows = [];
+    const node = view.node;
+    for (let i = node; i < tree.end[node]; ++i) {
+      const c = i > 0 ? changeOf(i) : null;
+      if (c && (c.isNew || c.change !== 0)) rows.push(i);
+      if (gone[i]) for (const [name, count] of gone[i]) rows.push({parent: i, name, count});
+    }
+    return rows;
+  }
+
+  function updateTable() {
+    const where = pathOf(view.node) + (view.upTo === null ? '' : ' (entries of up to ' + sizeText(view.upTo, -1) + ')');
+    if (listKind === 'matches' && matched) {
+      const rows = matchRows();
+      const total = hitsBefore[tree.count];
+      table.setRows(rows, {kind: 'matches', title: (rows.length < total ? 'The ' + rows.length + ' largest of ' + total + ' matches' : 'Matches') +
+                                                   ' of ' + query.value}, {id: 'size', descending: true});
+    } else if (listKind === 'changes' && before) {
+      table.setRows(changeRows(), {kind: 'changes', title: 'Changes in ' + where}, {id: 'change', descending: true});
+    } else {
+      listKind = 'contents';
+      table.setRows(contentsRows(), {kind: 'contents', title: 'In ' + where}, {id: 'size', descending: true});
+    }
+    $('listTitle').textContent = table.box.querySelector('caption').textContent.replace(/, \d+ rows?,.*$/, '');
+  }
+
+  function startTable() {
+    const tabs = $('listTabs');
+    if (!before) tabs.querySelector('[data-list="changes"]').remove();
+    tabs.addEventListener('click', (event) => {
+      const button = event.target.closest('button');
+      if (!button) return;
+      listKind = button.dataset.list;
+      updateTable();
+    });
   }
 
   // ------------------------------------------------------------- start
@@ -590,6 +807,8 @@ const vozivViewer = (function (rules) {
       matchesBox.hidden = true;
     });
     window.addEventListener('hashchange', applyHash);
+    darkScheme.addEventListener('change', draw);
+    startTable();
     let resizeFrame = 0;
     const redraw = () => {
       cancelAnimationFrame(resizeFrame);
@@ -610,14 +829,16 @@ const vozivViewer = (function (rules) {
   // its nodes, names, size texts, fills and -diff facts as the page's
   // are; the view the address names is found in it by name.
   function show(state) {
-    ({tree, palette, names, sizes, before, gone, wholeChange, newest, unreadable} = state || own);
+    ({tree, palette, darkPalette, names, sizes, before, gone, wholeChange, newest, unreadable} = state || own);
     rootSize = tree.size[0];
     searchIndex = null;
     matched = null;
+    hitsBefore = null;
+    childCounts = null;
     if (query.value) search(query.value);
     applyHash();
   }
 
   start();
   return {figures, readNames, show, setDetailsHook: (hook) => { detailsHook = hook; }};
-})(vozivRules);
+})(vozivRules, vozivTable);

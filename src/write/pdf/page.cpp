@@ -155,6 +155,17 @@ Written asRecord(double value) {
 void putLabel(const Frame& frame, const Block& block, double x, const Written& top,
               const Written& height, Ink& ink) {
     const Label& label = block.label;
+    if (label.twoLines) {
+        const double middle = top.value - height.value / 2;
+        beginText(ink, x + frame.em / 3, middle + firstBaselineAbove(frame.em));
+        putPsString(label.name);
+        if (label.text == LabelText::shortened) putBytes(ellipsisCode);
+        endText();
+        beginText(ink, x + frame.em / 3, middle - secondBaselineBelow(frame.em));
+        putPsString(label.size);
+        endText();
+        return;
+    }
     beginText(ink, x + frame.em / 3, top.value - (height.value + frame.em) / 2);
     if (label.text != LabelText::sizeAlone) {
         putPsString(label.name);

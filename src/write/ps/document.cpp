@@ -10,6 +10,7 @@
 #include "model/frame.hpp"
 #include "model/legend.hpp"
 #include "settings/settings.hpp"
+#include "tree/comparison.hpp"
 #include "tree/node.hpp"
 #include "write/document.hpp"
 #include "write/output.hpp"
@@ -58,6 +59,7 @@ void putLabel(const Block& block, const PageFont& font) {
     if (label.text != LabelText::sizeAlone) {
         putPsString(label.name);
         if (label.text == LabelText::shortened) putBytes(font.ellipsis);
+        if (label.twoLines && prologShows) return;
         putChar(' ');
     }
     reserveOutput(widestLabelPart + 4);
@@ -68,12 +70,23 @@ void putLabel(const Block& block, const PageFont& font) {
     out.length = static_cast<std::size_t>(p - out.buffer);
 }
 
-// One line: depth (label) height top hue saturation brightness.
+// With -diff, the record's second label line: the size and change below
+// the name, or nothing.
+void putSecondLine(const Block& block) {
+    putBytes(") (");
+    const bool prologShows =
+        block.depth < settings.ncols && tallerAsWritten(block.height, settings.fontsize);
+    if (block.label.twoLines && prologShows) putPsString(block.label.size);
+}
+
+// One line: depth (label) height top hue saturation brightness; with -diff
+// a second label after the first.
 void putRecord(const Block& block, const PageFont& font) {
     reserveOutput(32);
     char* p = copy(formatInt(out.buffer + out.length, block.depth), " (");
     out.length = static_cast<std::size_t>(p - out.buffer);
     putLabel(block, font);
+    if (comparingScans()) putSecondLine(block);
     reserveOutput(5 * widestFixed);
     p = copy(out.buffer + out.length, ") ");
     p = formatFixed(p, block.height, 2);
@@ -271,6 +284,7 @@ void beginPage(const Frame& frame) {
     putPageSetup(frame);
     putDefinitions(frame);
     putBytes(prolog);
+    if (comparingScans()) putBytes(twoLineProlog);
     putBackground(frame);
 }
 

@@ -10,4 +10,8 @@ namespace voziv {
 // document itself and draws the block) and the measure of the em height.
 extern const std::string_view prolog;
 
+// With -diff, after the prolog: a rectShow that reads a second label line
+// from each record (two_lines.ps).
+extern const std::string_view twoLineProlog;
+
 }  // namespace voziv

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/block_path.hpp"
 #include "model/blocks.hpp"
 #include "model/colour.hpp"
 #include "model/font_metrics.hpp"
@@ -27,8 +28,7 @@ namespace {
 struct SvgWriter {
     const Frame& frame;
     std::vector<std::int64_t> sizes;  // of the current block and those above it
-    std::vector<std::size_t> ends;    // of each part of path, from the chart root's
-    std::string path;                 // of the current block, as shown
+    BlockPath path;                   // of the current block
     std::string element;              // the current block's, reused
     std::int64_t wholeChange = 0;     // -diff: the chart root's change
 };
@@ -71,18 +71,12 @@ void put(const Parts&... parts) {
     putBytes(text);
 }
 
-// The block's path as shown, from the chart root's as the title shows it.
-// The sizes above it give its shares.
+// The block's path, and the sizes above it, which give its shares.
 void enterBlock(SvgWriter& w, const Block& block) {
     const auto depth = static_cast<std::size_t>(block.depth);
     w.sizes.resize(depth);
     w.sizes.push_back(block.size);
-    w.ends.resize(depth);
-    w.path.resize(depth == 0 ? 0 : w.ends.back());
-    if (depth > 0) w.path += '/';
-    const bool root = depth == 0 && !w.frame.path.empty();
-    appendDisplayText(w.path, root ? std::string_view(w.frame.path) : block.name);
-    w.ends.push_back(w.path.size());
+    followPath(w.path, w.frame, block);
 }
 
 void appendShare(std::string& out, std::int64_t part, std::int64_t whole, const char* of) {
@@ -132,7 +126,9 @@ void appendChange(SvgWriter& w, const Block& block) {
 void appendTooltip(SvgWriter& w, const Block& block) {
     std::string& out = w.element;
     out += "<title>";
-    appendXml(out, w.path);
+    std::string shown;
+    appendDisplayText(shown, w.path.text);
+    appendXml(out, shown);
     append(out, 0, '\n', block.label.size);
     if (usageTree.inBytes && std::abs(block.size) >= 1024) {
         append(out, 0, " (", block.size, " bytes)");
@@ -170,11 +166,32 @@ void appendRect(SvgWriter& w, const Block& block) {
     w.element += "\"/>";
 }
 
+// With -diff, a tall block's label: the name above, the size and change below.
+void appendTwoLines(SvgWriter& w, const Block& block) {
+    const Label& label = block.label;
+    const Frame& frame = w.frame;
+    const double middle = frame.area.height - block.top + block.height / 2;
+    std::string name;
+    appendDisplayText(name, label.name);
+    if (label.text == LabelText::shortened) name += "\u2026";
+    const std::string_view lines[] = {name, label.size};
+    const double baselines[] = {middle - firstBaselineAbove(frame.em),
+                                middle + secondBaselineBelow(frame.em)};
+    for (int k = 0; k < 2; ++k) {
+        append(w.element, 2, "<text x=\"",
+               frame.cellwidth * static_cast<double>(block.depth) + frame.em / 3, "\" y=\"",
+               baselines[k], "\" clip-path=\"url(#c", block.depth, ")\">");
+        appendXml(w.element, lines[k]);
+        w.element += "</text>";
+    }
+}
+
 // The label as the chart shows it, where the prolog puts it; the cell
 // clips it as a guard.
 void appendLabel(SvgWriter& w, const Block& block) {
     const Label& label = block.label;
     if (!label.shown || label.text == LabelText::none) return;
+    if (label.twoLines) return appendTwoLines(w, block);
     std::string text;
     if (label.text != LabelText::sizeAlone) {
         text += firstStrongIsolate;
@@ -205,7 +222,7 @@ void putBlock(SvgWriter& w, const Block& block) {
 
 // Every block of the chart, each a group of its own.
 void putSvgBlocks(const Frame& frame) {
-    SvgWriter writer{frame, {}, {}, {}, {}, 0};
+    SvgWriter writer{frame, {}, {}, {}, 0};
     std::int64_t before = 0;
     if (earlierSizeOf(usageTree.root, before)) {
         writer.wholeChange = changeSince(before, usageTree.root->size);
