@@ -2,11 +2,12 @@
 // directory of scans), after the viewer (vozivViewer): a slider and the
 // keys [ and ] step through the scans, the chart laid out as the tree was
 // at each; any two scans are compared as -diff compares them; the details
-// show a directory's sizes over the series as a small line; and a table
-// ranks what grew most over the whole series or its last step, by size or
-// per cent, new and gone directories among them. The ranking and every
-// size are the writer's; only the steps of a comparison between two
-// earlier scans are worked out here, as the writer works out -diff's.
+// and the table beside the chart show a directory's sizes over the series
+// as a small line; and a ranking lists what grew most over the whole
+// series or its last step, by size or per cent, new and gone directories
+// among them. The ranking and every size are the writer's; only the steps
+// of a comparison between two earlier scans are worked out here, as the
+// writer works out -diff's.
 //
 // Never write the end tag of a script or the start of an HTML comment
 // here: the build refuses them.
@@ -131,6 +132,17 @@
     const parts = [];
     for (let s = 0; s < width; ++s) parts.push(sizeAt(entry, s) === null ? '–' : spell(sizeAt(entry, s)));
     return parts.join(', ');
+  }
+
+  // The table's cell of a row: its sizes over the series, named by them.
+  function tableCell(row) {
+    const entry = typeof row === 'number' && entries ? entries[row] : -1;
+    if (!(entry >= 0)) return null;
+    const svg = sparkline(entry);
+    svg.removeAttribute('aria-hidden');
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', 'sizes over ' + width + ' scans: ' + sizesText(entry));
+    return svg;
   }
 
   function addDetails(b, list) {
@@ -291,6 +303,7 @@
   const rows = +details.style.getPropertyValue('--rows') || 4;
   details.style.setProperty('--rows', String(rows + 1));
   viewer.setDetailsHook(addDetails);
+  viewer.setTableHook({title: 'Over time', cell: tableCell});
   document.addEventListener('keydown', onKey);
   $('scanStep').value = String(width);
   $('scanBase').value = '0';
