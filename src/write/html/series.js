@@ -13,6 +13,21 @@
 // here: the build refuses them.
 (function (rules, viewer) {
   'use strict';
+
+  // -diff's step of a change as the writer decides it: new, unchanged, or
+  // shrunk or grown, stronger for a larger share of the whole; an index
+  // into the scale's fills. The sizes are the page's numbers, doubles.
+  function changeStep(known, before, after, whole, scale) {
+    if (!known) return 7;
+    if (before === after) return 3;
+    const change = after - before;
+    const share = whole === 0 ? 1 : Math.abs(change) / Math.abs(whole);
+    const strength = share >= scale.large ? 3 : share >= scale.medium ? 2 : 1;
+    return 3 + (change > 0 ? strength : -strength);
+  }
+
+  // Node's tests hold the rule to the writer's cases.
+  if (typeof module !== 'undefined') module.exports = {changeStep};
   if (typeof document === 'undefined' || !viewer) return;
   const $ = (id) => document.getElementById(id);
   const source = $('series');
@@ -51,18 +66,6 @@
     return parts.reverse();
   }
 
-  // -diff's step of a change as the writer decides it: new, unchanged, or
-  // shrunk or grown, stronger for a larger share of the whole; an index
-  // into the scale's fills.
-  function changeStep(known, before, after, whole) {
-    if (!known) return 7;
-    if (before === after) return 3;
-    const change = after - before;
-    const share = whole === 0 ? 1 : Math.abs(change) / Math.abs(whole);
-    const strength = share >= data.scale.large ? 3 : share >= data.scale.medium ? 2 : 1;
-    return 3 + (change > 0 ? strength : -strength);
-  }
-
   // The largest entries of the earlier scan under a directory that the
   // later one lacks, largest first.
   function goneUnder(entry, later, earlier) {
@@ -85,7 +88,7 @@
       const [entry, depth] = pending.pop();
       const node = nodes.length, size = sizeAt(entry, s), then = sizeAt(entry, b);
       nodes.push(entry);
-      numbers.push(depth, size, changeStep(then !== null, then, size, whole));
+      numbers.push(depth, size, changeStep(then !== null, then, size, whole, data.scale));
       nodeNames.push(entry === 0 ? figures.path : names[entry]);
       texts.push(spell(size));
       earlier.push(then);
@@ -309,4 +312,4 @@
   $('scanBase').value = '0';
   $('scanShown').textContent = 'Scan ' + scanText(last) + ', compared with scan 1';
   drawRanking();
-})(vozivRules, vozivViewer);
+})(typeof vozivRules === 'undefined' ? null : vozivRules, typeof vozivViewer === 'undefined' ? null : vozivViewer);
