@@ -102,8 +102,10 @@ Fill branchFill(int slot, std::int64_t depth) {
 
 Fill changeFill(bool known, std::int64_t before, std::int64_t after, std::int64_t whole) {
     if (!known) return changeScale[newStep].fill;
-    if (before == after) return changeScale[unchangedStep].fill;
+    // In doubles, as the page holds the sizes: beyond 2^53 a change too
+    // small for them is none, here as there, rather than one the wrong way.
     const double change = static_cast<double>(after) - static_cast<double>(before);
+    if (change == 0) return changeScale[unchangedStep].fill;
     const double share = whole == 0 ? 1 : std::abs(change) / std::abs(static_cast<double>(whole));
     const int strength = share >= largeChange ? 3 : share >= mediumChange ? 2 : 1;
     return changeScale[unchangedStep + (change > 0 ? strength : -strength)].fill;

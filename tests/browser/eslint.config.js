@@ -33,7 +33,7 @@ module.exports = [
     // The view over a series of scans, after the viewer.
     files: ['**/src/write/html/series.js'],
     languageOptions: {ecmaVersion: 2022, sourceType: 'script',
-                      globals: {...globals.browser, vozivRules: 'readonly', vozivViewer: 'readonly'}},
+                      globals: {...globals.browser, module: 'readonly', vozivRules: 'readonly', vozivViewer: 'readonly'}},
   },
   {
     // The tests run in node and hand functions to the page to run there.

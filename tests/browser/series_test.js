@@ -3,8 +3,8 @@
 // and by the keys, laying the chart out as the tree was at each scan; any
 // two scans compare as -diff compares them (the same blocks, labels and
 // fills as the page -diff makes of those two); the ranking's first row is
-// the directory that grew most; the details draw a directory's sizes over
-// the series; axe-core finds no serious fault.
+// the directory that grew most; the details and the table draw a
+// directory's sizes over the series; axe-core finds no serious fault.
 //
 //   node series_test.js   (VOZIV_BINARY names the built voziv)
 //
@@ -164,6 +164,11 @@ test('the page steps through the scans, ranks what grew most and compares any tw
   // the last step's ranking leads with what grew in it.
   await page.hover('#chart > .b:nth-child(2)');
   assert.equal(await page.$$eval('#details .sparkline polyline', (l) => l.length), 1);
+  // So does the table, a line in each row, named by its sizes.
+  const overTime = await page.$$eval('#tableBody tr:not(.spacer)', (rows) => rows.map((r) =>
+    r.querySelector('th').textContent + ': ' + r.querySelector('svg[role="img"]').getAttribute('aria-label')));
+  const dbSizes = Array.from({length: 12}, (_, k) => 1000 + 900 * k).join(', ');
+  assert.ok(overTime.includes('db: sizes over 12 scans: ' + dbSizes), overTime.join('\n'));
   await page.click('#seriesRanking summary');
   await page.click('#seriesRanking button[data-stretch="last"]');
   assert.equal(await page.$eval('#growerRows tr th a', (a) => a.textContent), 'db');

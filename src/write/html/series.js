@@ -2,16 +2,32 @@
 // directory of scans), after the viewer (vozivViewer): a slider and the
 // keys [ and ] step through the scans, the chart laid out as the tree was
 // at each; any two scans are compared as -diff compares them; the details
-// show a directory's sizes over the series as a small line; and a table
-// ranks what grew most over the whole series or its last step, by size or
-// per cent, new and gone directories among them. The ranking and every
-// size are the writer's; only the steps of a comparison between two
-// earlier scans are worked out here, as the writer works out -diff's.
+// and the table beside the chart show a directory's sizes over the series
+// as a small line; and a ranking lists what grew most over the whole
+// series or its last step, by size or per cent, new and gone directories
+// among them. The ranking and every size are the writer's; only the steps
+// of a comparison between two earlier scans are worked out here, as the
+// writer works out -diff's.
 //
 // Never write the end tag of a script or the start of an HTML comment
 // here: the build refuses them.
 (function (rules, viewer) {
   'use strict';
+
+  // -diff's step of a change as the writer decides it: new, unchanged, or
+  // shrunk or grown, stronger for a larger share of the whole; an index
+  // into the scale's fills. The sizes are the page's numbers, doubles.
+  function changeStep(known, before, after, whole, scale) {
+    if (!known) return 7;
+    if (before === after) return 3;
+    const change = after - before;
+    const share = whole === 0 ? 1 : Math.abs(change) / Math.abs(whole);
+    const strength = share >= scale.large ? 3 : share >= scale.medium ? 2 : 1;
+    return 3 + (change > 0 ? strength : -strength);
+  }
+
+  // Node's tests hold the rule to the writer's cases.
+  if (typeof module !== 'undefined') module.exports = {changeStep};
   if (typeof document === 'undefined' || !viewer) return;
   const $ = (id) => document.getElementById(id);
   const source = $('series');
@@ -50,18 +66,6 @@
     return parts.reverse();
   }
 
-  // -diff's step of a change as the writer decides it: new, unchanged, or
-  // shrunk or grown, stronger for a larger share of the whole; an index
-  // into the scale's fills.
-  function changeStep(known, before, after, whole) {
-    if (!known) return 7;
-    if (before === after) return 3;
-    const change = after - before;
-    const share = whole === 0 ? 1 : Math.abs(change) / Math.abs(whole);
-    const strength = share >= data.scale.large ? 3 : share >= data.scale.medium ? 2 : 1;
-    return 3 + (change > 0 ? strength : -strength);
-  }
-
   // The largest entries of the earlier scan under a directory that the
   // later one lacks, largest first.
   function goneUnder(entry, later, earlier) {
@@ -84,7 +88,7 @@
       const [entry, depth] = pending.pop();
       const node = nodes.length, size = sizeAt(entry, s), then = sizeAt(entry, b);
       nodes.push(entry);
-      numbers.push(depth, size, changeStep(then !== null, then, size, whole));
+      numbers.push(depth, size, changeStep(then !== null, then, size, whole, data.scale));
       nodeNames.push(entry === 0 ? figures.path : names[entry]);
       texts.push(spell(size));
       earlier.push(then);
@@ -131,6 +135,17 @@
     const parts = [];
     for (let s = 0; s < width; ++s) parts.push(sizeAt(entry, s) === null ? '–' : spell(sizeAt(entry, s)));
     return parts.join(', ');
+  }
+
+  // The table's cell of a row: its sizes over the series, named by them.
+  function tableCell(row) {
+    const entry = typeof row === 'number' && entries ? entries[row] : -1;
+    if (!(entry >= 0)) return null;
+    const svg = sparkline(entry);
+    svg.removeAttribute('aria-hidden');
+    svg.setAttribute('role', 'img');
+    svg.setAttribute('aria-label', 'sizes over ' + width + ' scans: ' + sizesText(entry));
+    return svg;
   }
 
   function addDetails(b, list) {
@@ -291,9 +306,10 @@
   const rows = +details.style.getPropertyValue('--rows') || 4;
   details.style.setProperty('--rows', String(rows + 1));
   viewer.setDetailsHook(addDetails);
+  viewer.setTableHook({title: 'Over time', cell: tableCell});
   document.addEventListener('keydown', onKey);
   $('scanStep').value = String(width);
   $('scanBase').value = '0';
   $('scanShown').textContent = 'Scan ' + scanText(last) + ', compared with scan 1';
   drawRanking();
-})(vozivRules, vozivViewer);
+})(typeof vozivRules === 'undefined' ? null : vozivRules, typeof vozivViewer === 'undefined' ? null : vozivViewer);

@@ -27,6 +27,8 @@ const vozivTable = (function () {
                    {id: 'percent', title: 'Change %', text: at.percentText, key: at.percent});
     }
     if (at.hasAge) columns.push({id: 'age', title: 'Modified', text: at.ageText, key: at.age});
+    // A column a later script adds: an element in each row, not sorted by.
+    if (at.extra) columns.push({id: 'extra', title: at.extra.title, cell: at.extra.cell});
     return columns;
   }
 
@@ -60,6 +62,11 @@ const vozivTable = (function () {
     function headerCell(column) {
       const th = document.createElement('th');
       th.scope = 'col';
+      if (!column.key) {
+        th.className = 'unsorted';
+        th.textContent = column.title;
+        return th;
+      }
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = column.title;
@@ -101,6 +108,9 @@ const vozivTable = (function () {
           if (href) link.href = href;
           link.textContent = column.text(row);
           cell.appendChild(link);
+        } else if (column.cell) {
+          const content = column.cell(row);
+          if (content) cell.appendChild(content);
         } else {
           cell.textContent = column.text(row);
         }

@@ -839,6 +839,12 @@ const vozivViewer = (function (rules, tables) {
     applyHash();
   }
 
+  // A later script's column of the table: {title, cell(row) -> element or null}.
+  function setTableHook(hook) {
+    tableTexts.extra = hook;
+    updateTable();
+  }
+
   start();
-  return {figures, readNames, show, setDetailsHook: (hook) => { detailsHook = hook; }};
+  return {figures, readNames, show, setDetailsHook: (hook) => { detailsHook = hook; }, setTableHook};
 })(vozivRules, vozivTable);
