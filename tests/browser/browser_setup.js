@@ -31,4 +31,26 @@ function browserSetup(testFile, modules) {
   return {chromium, voziv};
 }
 
-module.exports = {browserSetup};
+// One Chromium for all of a test file's tests: started before the first,
+// closed after the last, when the scratch folder work goes too. Returns
+// the browser's getter.
+function sharedBrowser(puppeteer, chromium, work) {
+  const {before, after} = require('node:test');
+  let browser = null;
+  before(async () => {
+    browser = await puppeteer.launch({
+      executablePath: chromium,
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync',
+             `--user-data-dir=${path.join(work, 'profile')}`],
+    });
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  });
+  return () => browser;
+}
+
+module.exports = {browserSetup, sharedBrowser};

@@ -20,14 +20,15 @@ const os = require('node:os');
 const path = require('node:path');
 
 const here = __dirname;
-const {chromium, voziv} = require('./browser_setup').browserSetup('html_test.js', ['puppeteer-core', 'axe-core']);
+const {browserSetup, sharedBrowser} = require('./browser_setup');
+const {chromium, voziv} = browserSetup('html_test.js', ['puppeteer-core', 'axe-core']);
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const puppeteer = require('puppeteer-core');
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'voziv-html-'));
-let browser;
+const browser = sharedBrowser(puppeteer, chromium, work);
 let serial = 0;
 
 // ---------------------------------------------------------------- inputs
@@ -82,7 +83,7 @@ function pageFile(args, input) {
 // A page with every complaint it makes recorded: console errors and
 // warnings, uncaught errors, dialogs (which are dismissed).
 async function open(file, viewport = {width: 1280, height: 800}, hash = '') {
-  const page = await browser.newPage();
+  const page = await browser().newPage();
   const complaints = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warn') complaints.push(m.text());
@@ -104,18 +105,6 @@ const chartState = () => ({
   labels: [...document.querySelectorAll('#chart > .b')].map((e) => e.getAttribute('aria-label')),
 });
 
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(work, 'profile')}`],
-  });
-});
-after(async () => {
-  if (browser) await browser.close();
-  fs.rmSync(work, {recursive: true, force: true});
-});
 
 // ---------------------------------------------------------------- tests
 

@@ -12,31 +12,20 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const {chromium, voziv} = require('./browser_setup').browserSetup('pdf_test.js', ['puppeteer-core']);
+const {browserSetup, sharedBrowser} = require('./browser_setup');
+const {chromium, voziv} = browserSetup('pdf_test.js', ['puppeteer-core']);
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const puppeteer = require('puppeteer-core');
 const {PNG} = require('pngjs');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'voziv-pdf-'));
-let browser;
+const browser = sharedBrowser(puppeteer, chromium, work);
 
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(work, 'profile')}`],
-  });
-});
-after(async () => {
-  if (browser) await browser.close();
-  fs.rmSync(work, {recursive: true, force: true});
-});
 
 // The viewer as it shows the document, once it has drawn the page.
 async function viewerShot(file) {
-  const page = await browser.newPage();
+  const page = await browser().newPage();
   await page.setViewport({width: 900, height: 1000});
   await page.goto(`file://${file}`);
   let shot;

@@ -17,14 +17,15 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const {chromium, voziv} = require('./browser_setup').browserSetup('series_test.js', ['puppeteer-core', 'axe-core']);
-const {test, before, after} = require('node:test');
+const {browserSetup, sharedBrowser} = require('./browser_setup');
+const {chromium, voziv} = browserSetup('series_test.js', ['puppeteer-core', 'axe-core']);
+const {test} = require('node:test');
 const puppeteer = require('puppeteer-core');
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'voziv-series-'));
 const scansDir = path.join(work, 'scans');
-let browser;
+const browser = sharedBrowser(puppeteer, chromium, work);
 
 // Scan k of twelve (k = 0 is the oldest, 11 today's): db grows fastest,
 // logs steadily, cache is absent from scans 3 to 5, old is gone from scan
@@ -65,7 +66,7 @@ function pageFile(name, args, input) {
 }
 
 async function open(file) {
-  const page = await browser.newPage();
+  const page = await browser().newPage();
   const complaints = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warn') complaints.push(m.text());
@@ -81,18 +82,6 @@ async function open(file) {
 const blocksSeen = () => [...document.querySelectorAll('#chart > .b')].map(
   (e) => e.getAttribute('aria-label').replace(/, [0-9.]+% of its parent/, '') + ' ' + e.style.backgroundColor);
 
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', `--user-data-dir=${path.join(work, 'profile')}`],
-  });
-});
-after(async () => {
-  if (browser) await browser.close();
-  fs.rmSync(work, {recursive: true, force: true});
-});
 
 test('a directory of scans charts as its files listed one by one, in any order', () => {
   const files = writeScans();

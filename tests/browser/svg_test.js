@@ -15,14 +15,15 @@ const os = require('node:os');
 const path = require('node:path');
 
 const here = __dirname;
-const {chromium, voziv} = require('./browser_setup').browserSetup('svg_test.js', ['puppeteer-core']);
+const {browserSetup, sharedBrowser} = require('./browser_setup');
+const {chromium, voziv} = browserSetup('svg_test.js', ['puppeteer-core']);
 
-const {test, before, after} = require('node:test');
+const {test} = require('node:test');
 const puppeteer = require('puppeteer-core');
 const {PNG} = require('pngjs');
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'voziv-browser-'));
-let browser;
+const browser = sharedBrowser(puppeteer, chromium, work);
 const PX = 96 / 72;  // pixels per point at 96 dpi
 
 // ---------------------------------------------------------------- inputs
@@ -111,7 +112,7 @@ function ghostscript(ps, eps) {
 const complaints = [];
 async function open(svgBytes, viewport) {
   const file = writeTemp('svg', svgBytes);
-  const page = await browser.newPage();
+  const page = await browser().newPage();
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warn' || m.type() === 'warning')
       complaints.push(`${m.type()}: ${m.text()}`);
@@ -283,19 +284,6 @@ function compareGeometry(blocks, gs, shot, rsvg, chart) {
 
 // ---------------------------------------------------------------- tests
 
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${path.join(work, 'profile')}`],
-  });
-});
-after(async () => {
-  if (browser) await browser.close();
-  fs.rmSync(work, {recursive: true, force: true});
-});
 
 const geometryCases = [
   {name: 'portrait', args: [], tree: home},
