@@ -102,16 +102,17 @@ void setDiffFile(const char* const* values) {
     settings.diffFiles.emplace_back(values[0]);
 }
 
-[[noreturn]] void failInvalidNumber(const char* text) {
-    fail(std::string("invalid number ") + text + "\n", exitBadArgument);
+[[noreturn]] void failInvalidNumber(const char* text, bool showUsage = false) {
+    fail(std::string("invalid number ") + text + "\n", exitBadArgument, showUsage);
 }
 
 // The options that came after the original ones read their values whole:
-// a typing error is refused rather than read as 0.
+// a typing error is refused rather than read as 0, and is a usage error,
+// shown with the usage text.
 double readWholeReal(const char* text) {
     char* end = nullptr;
     std::strtod(text, &end);
-    if (*text == '\0' || isBlank(*text) || *end != '\0') failInvalidNumber(text);
+    if (*text == '\0' || isBlank(*text) || *end != '\0') failInvalidNumber(text, true);
     return readReal(text);
 }
 
@@ -148,7 +149,7 @@ std::int64_t readBlockSize(const char* text) {
                             (base.empty() || base == "B" || base == "iB");
     if (!wellFormed || error == std::errc::result_out_of_range || count == 0 ||
         !scaleUp(count, base == "B" ? 1000 : 1024, power)) {
-        failInvalidNumber(text);
+        failInvalidNumber(text, true);
     }
     return static_cast<std::int64_t>(count);
 }
