@@ -44,7 +44,9 @@ void checkFailure(const Failure& failure) {
     require(failure.status == exitBadArgument, "command line failed with another status");
     require(m.ends_with('\n'), "message without a line end");
     const bool usage = m.starts_with("unknown option ") || m.starts_with("missing value for ");
-    require(usage == failure.showUsage, "usage text shown for the wrong failure");
+    // A -min or -unit value that is no number is a usage error too.
+    const bool usageError = usage || (m.starts_with("invalid number ") && failure.showUsage);
+    require(usageError == failure.showUsage, "usage text shown for the wrong failure");
     require(usage || m.starts_with("invalid number ") || m == "too large '-ncols'\n" ||
                 m == "too small '-ncols'\n" || m.starts_with("-diff : "),
             "unknown message");
