@@ -188,7 +188,9 @@ void addToSeries(const EarlierScan& scan) {
     std::vector<std::pair<Node*, const Node*>> pairs{{series.root, scan.tree.root}};
     Scratch scratch;
     while (!pairs.empty()) {
-        auto [mine, theirs] = pairs.back();
+        // Plain names, not a structured binding: lambdas below capture mine.
+        Node* const mine = pairs.back().first;
+        const Node* const theirs = pairs.back().second;
         pairs.pop_back();
         rowOf(mine->side)[column] = theirs->size;
         if (theirs->child == nullptr) continue;
@@ -208,7 +210,8 @@ void matchTodayIntoSeries(const std::string& todayPath) {
     std::vector<std::pair<Node*, Node*>> pairs{{usageTree.root, series.root}};
     Scratch scratch;
     while (!pairs.empty()) {
-        auto [mine, theirs] = pairs.back();
+        Node* const mine = pairs.back().first;
+        Node* const theirs = pairs.back().second;
         pairs.pop_back();
         mine->side = theirs->side;
         series.nodes[theirs->side] = mine;
