@@ -70,20 +70,30 @@ std::string emText(double points) {
     return text + "em";
 }
 
-void appendSwatch(std::string& out, const Legend& legend, const Fill& fill) {
+void appendFixed(std::string& out, double value) {
     char number[widestFixed];
-    const double line = std::fabs(settings.linewidth);
-    out += "<svg class=\"swatch\" aria-hidden=\"true\" width=\"" + emText(legend.swatchWidth) +
-           "\" height=\"" + emText(legend.swatchHeight) + "\" viewBox=\"0 0 ";
-    out.append(number, formatFixed(number, legend.swatchWidth, 2));
+    out.append(number, formatFixed(number, value, 2));
+}
+
+// A small figure of the legend, width by height points, sized in ems so
+// that it grows with the page's text; its contents follow.
+void openFigure(std::string& out, const char* kind, double width, double height) {
+    out += std::string("<svg class=\"") + kind + "\" aria-hidden=\"true\" width=\"" +
+           emText(width) + "\" height=\"" + emText(height) + "\" viewBox=\"0 0 ";
+    appendFixed(out, width);
     out += ' ';
-    out.append(number, formatFixed(number, legend.swatchHeight, 2));
+    appendFixed(out, height);
     out += "\">";
+}
+
+void appendSwatch(std::string& out, const Legend& legend, const Fill& fill) {
+    const double line = std::fabs(settings.linewidth);
+    openFigure(out, "swatch", legend.swatchWidth, legend.swatchHeight);
     // One rect for each of the page's schemes; the style shows one.
     for (const PageScheme scheme : {PageScheme::light, PageScheme::dark}) {
         out += scheme == PageScheme::light ? "<rect class=\"light\"" : "<rect class=\"dark\"";
         out += " x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" stroke-width=\"";
-        out.append(number, formatFixed(number, 2 * line, 2));  // half of it inside the box
+        appendFixed(out, 2 * line);  // half of it inside the box
         out += "\" fill=\"";
         appendColour(out, pageFill(fill, scheme));
         out += "\"/>";
@@ -93,17 +103,12 @@ void appendSwatch(std::string& out, const Legend& legend, const Fill& fill) {
 
 // An item's small line, as high as a swatch.
 void appendLine(std::string& out, const Legend& legend, const LegendItem& item) {
-    char number[widestFixed];
-    out += "<svg class=\"spark\" aria-hidden=\"true\" width=\"" + emText(legend.lineWidth) +
-           "\" height=\"" + emText(legend.swatchHeight) + "\" viewBox=\"0 0 ";
-    out.append(number, formatFixed(number, legend.lineWidth, 2));
-    out += ' ';
-    out.append(number, formatFixed(number, legend.swatchHeight, 2));
-    out += "\"><polyline fill=\"none\" stroke=\"currentColor\" points=\"";
+    openFigure(out, "spark", legend.lineWidth, legend.swatchHeight);
+    out += "<polyline fill=\"none\" stroke=\"currentColor\" points=\"";
     for (const LinePoint& point : item.line) {
-        out.append(number, formatFixed(number, point.x, 2));
+        appendFixed(out, point.x);
         out += ',';
-        out.append(number, formatFixed(number, legend.swatchHeight - point.y, 2));
+        appendFixed(out, legend.swatchHeight - point.y);
         out += ' ';
     }
     out.back() = '"';
